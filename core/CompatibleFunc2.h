@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Small numeric helpers the calculator runs on. Integers are two's complement and wrap
+// (computed in unsigned arithmetic, so wrapping is defined).
+
+// Decimal text of a signed 32-bit integer: optional sign, then one or more digits, nothing else.
+std::optional<std::int32_t> TryStrToInt(std::string_view text);
+
+// As TryStrToInt, but raises ConversionError "'<text>' is not a valid integer value".
+std::int32_t StrToInt(std::string_view text);
+
+// Reads a digit text with weights 1, 2, 4, ... from its last character on; digits above 1
+// are not refused, characters before the last 32 add nothing and the sum wraps at 32 bits.
+// Empty text gives 0; a character that is not a decimal digit raises ConversionError.
+std::int32_t BinToInt(std::string_view text);
+
+// base to the power exponent in 64-bit arithmetic that wraps. 0^0 is 0; an exponent of
+// 0 or less otherwise gives 1.
+std::int64_t IntPower(std::int32_t base, std::int32_t exponent);

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+#include "core/SubnetCalculator.h"
+
+#include "core/CompatibleFunc2.h"
+#include "core/UnitNewMath2.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using C = SubnetCalculator;
+using Group = std::array<DisplayField SubnetCalculator::*, 4>;
+
+constexpr Group AddressGroups{&C::ip1, &C::ip2, &C::ip3, &C::ip4};
+constexpr Group MaskGroups{&C::yanma1, &C::yanma2, &C::yanma3, &C::yanma4};
+constexpr Group NetworkGroups{&C::ziwang1, &C::ziwang2, &C::ziwang3, &C::ziwang4};
+constexpr Group BroadcastGroups{&C::guangbo1, &C::guangbo2, &C::guangbo3, &C::guangbo4};
+
+struct ClassRow {
+    std::int32_t from, to;
+    const char *text;
+    std::int32_t code;
+};
+
+// Loopback gets a 16-bit network part, and classes D and E (including typed values above
+// 255) share class C's 24 bits.
+constexpr std::array<ClassRow, 5> ClassTable{{
+    {0, 126, "地址类：A类", 1},
+    {127, 127, "地址类：本地回测地址", 2},
+    {128, 191, "地址类：B类", 2},
+    {192, 223, "地址类：C类", 3},
+    {224, std::numeric_limits<std::int32_t>::max(), "地址类：DE两类地址我们用不上", 3},
+}};
+
+constexpr const char *Invalid = "无效";
+
+// Subnet bits are the prefix bits beyond the classful network part: 32 - base host bits.
+std::int32_t SubnetBitBase(std::int32_t addressClass)
+{
+    return 32 - 8 * addressClass;
+}
+
+// With no subnet bits the classful network is not subnetted: one network. Otherwise the
+// classic rule leaves out the all-zeros and all-ones subnets.
+std::int64_t MaxSubnets(std::int32_t subnetBits)
+{
+    return subnetBits == 0 ? 1 : IntPower(2, subnetBits) - 2;
+}
+
+// A /31 holds two usable addresses (point-to-point links) and a /32 the one address itself.
+std::int64_t MaxHosts(std::int32_t hostBits)
+{
+    if (hostBits <= 1)
+        return hostBits + 1;
+    return IntPower(2, hostBits) - 2;
+}
+
+std::string Dotted(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+{
+    return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." +
+           std::to_string(d);
+}
+
+} // namespace
+
+const std::array<SubnetCalculator::FieldEntry, 27> SubnetCalculator::Fields{{
+    {"Label4", &C::Label4},
+    {"ip1", &C::ip1},
+    {"ip2", &C::ip2},
+    {"ip3", &C::ip3},
+    {"ip4", &C::ip4},
+    {"Label11", &C::Label11},
+    {"zhujiwei", &C::zhujiwei},
+    {"ziwangwei", &C::ziwangwei},
+    {"zuidaziwangshu", &C::zuidaziwangshu},
+    {"zuidazhujishu", &C::zuidazhujishu},
+    {"yanma1", &C::yanma1},
+    {"yanma2", &C::yanma2},
+    {"yanma3", &C::yanma3},
+    {"yanma4", &C::yanma4},
+    {"ziwang1", &C::ziwang1},
+    {"ziwang2", &C::ziwang2},
+    {"ziwang3", &C::ziwang3},
+    {"ziwang4", &C::ziwang4},
+    {"guangbo1", &C::guangbo1},
+    {"guangbo2", &C::guangbo2},
+    {"guangbo3", &C::guangbo3},
+    {"guangbo4", &C::guangbo4},
+    {"Label17", &C::Label17},
+    {"Label5", &C::Label5},
+    {"Label6", &C::Label6},
+    {"fangwei1", &C::fangwei1},
+    {"fangwei2", &C::fangwei2},
+}};
+
+void SubnetCalculator::ClassifyFirstOctet(std::int32_t value)
+{
+    for (const ClassRow &row : ClassTable) {
+        if (value >= row.from && value <= row.to) {
+            AddressClass = row.code;
+            Label4.setText(row.text);
+        }
+    }
+}
+
+void SubnetCalculator::OctetChange(int octet, std::int32_t value, std::int32_t prefix)
+{
+    if (octet < 1 || octet > 4)
+        throw std::invalid_argument("octet must be 1..4");
+    if (octet == 1)
+        ClassifyFirstOctet(value);
+    (this->*AddressGroups[static_cast<std::size_t>(octet - 1)]).setText(DecToBin8(std::to_string(value)));
+    if (Armed)
+        Refresh(prefix);
+}
+
+void SubnetCalculator::InitialFill(const std::array<std::int32_t, 4> &octets, std::int32_t prefix)
+{
+    Armed = false;
+    for (int octet = 1; octet <= 4; ++octet)
+        OctetChange(octet, octets[static_cast<std::size_t>(octet - 1)], prefix);
+    Armed = true;
+    Refresh(prefix);
+}
+
+void SubnetCalculator::Refresh(std::int32_t prefix)
+{
+    if (prefix < 1 || prefix > 32)
+        throw std::invalid_argument("prefix length must be 1..32");
+    ++m_refreshCount;
+    const std::int32_t P = prefix;
+
+    Label11.setText("子网掩码位数: " + std::to_string(P));
+
+    if (AddressClass >= 1 && AddressClass <= 3) {
+        zhujiwei.setText(std::to_string(32 - P));
+        const std::int32_t h = StrToInt(zhujiwei.text());
+        ziwangwei.setText(std::to_string(SubnetBitBase(AddressClass) - h));
+    }
+
+    const std::int32_t s = StrToInt(ziwangwei.text());
+    if (s < 0) {
+        for (DisplayField *field : {&zhujiwei, &ziwangwei, &zuidaziwangshu, &zuidazhujishu})
+            field->setText(Invalid);
+    } else {
+        zuidaziwangshu.setText(std::to_string(MaxSubnets(s)));
+        zuidazhujishu.setText(std::to_string(MaxHosts(StrToInt(zhujiwei.text()))));
+    }
+
+    LoadAddressBits();
+    ClearBinaryFields();
+    for (int i = 1; i <= P; ++i)
+        MaskBits[i] = "1";
+    WriteGroups(MaskBits, MaskGroups);
+
+    for (int i = 1; i <= 32; ++i)
+        NetworkBits[i] = std::to_string(StrToInt(AddressBits[i]) & StrToInt(MaskBits[i]));
+    for (int i = 1; i <= P; ++i)
+        BroadcastBits[i] = NetworkBits[i];
+    WriteGroups(NetworkBits, NetworkGroups);
+    WriteGroups(BroadcastBits, BroadcastGroups);
+
+    const auto M = ReadGroups(MaskGroups);
+    Label17.setText(Dotted(M[0], M[1], M[2], M[3]));
+
+    // Up to /30 the host range lies strictly between network and broadcast, so the fourth
+    // number alone moves and stays in 0..255. A /31 uses both of its addresses and a /32 is
+    // the one address itself, so there the range is network .. broadcast.
+    const int rangeStep = P <= 30 ? 1 : 0;
+    const auto S = ReadGroups(NetworkGroups);
+    Label5.setText(Dotted(S[0], S[1], S[2], S[3]));
+    fangwei1.setText(Dotted(S[0], S[1], S[2], S[3] + rangeStep));
+
+    const auto B = ReadGroups(BroadcastGroups);
+    Label6.setText(Dotted(B[0], B[1], B[2], B[3]));
+    fangwei2.setText(Dotted(B[0], B[1], B[2], B[3] - rangeStep));
+}
+
+void SubnetCalculator::LoadAddressBits()
+{
+    for (int i = 1; i <= 32; ++i) {
+        MaskBits[i] = "0";
+        NetworkBits[i] = "0";
+        BroadcastBits[i] = "1";
+    }
+    // A group shorter than eight characters (never the case once the window has filled
+    // them) leaves empty bits, which fail to read back as numbers instead of reading
+    // past the text.
+    for (std::size_t k = 0; k < AddressGroups.size(); ++k) {
+        const std::string &group = (this->*AddressGroups[k]).text();
+        for (std::size_t j = 0; j < 8; ++j)
+            AddressBits[static_cast<int>(8 * k + j + 1)] = j < group.size() ? group.substr(j, 1) : "";
+    }
+}
+
+void SubnetCalculator::ClearBinaryFields()
+{
+    for (const Group *group : {&MaskGroups, &NetworkGroups, &BroadcastGroups})
+        for (DisplayField C::*field : *group)
+            (this->*field).setText("");
+}
+
+void SubnetCalculator::WriteGroups(BitTable &bits, const Group &group)
+{
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        DisplayField &field = this->*group[k];
+        for (int j = 1; j <= 8; ++j)
+            field.append(bits[static_cast<int>(8 * k) + j]);
+    }
+}
+
+std::array<std::int32_t, 4> SubnetCalculator::ReadGroups(const Group &group) const
+{
+    std::array<std::int32_t, 4> values{};
+    for (std::size_t k = 0; k < group.size(); ++k)
+        values[k] = BinToInt((this->*group[k]).text());
+    return values;
+}
