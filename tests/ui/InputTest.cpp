@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: MIT
+// The window driven as a user drives it: keys, arrow buttons, focus changes and the mouse.
+
+#include "TestMain.h"
+#include "WindowFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolButton>
+
+#include <stdexcept>
+
+class InputTest : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void firstShowState();
+    void typingIntoTheFirstOctet_data();
+    void typingIntoTheFirstOctet();
+    void leavingClampsAndWritesBack_data();
+    void leavingClampsAndWritesBack();
+    void refusedKeysChangeNothing();
+    void pasteIsAccepted();
+    void arrowsStopAtTheEnds_data();
+    void arrowsStopAtTheEnds();
+    void heldArrowButtonRepeats();
+    void prefixKeys_data();
+    void prefixKeys();
+    void prefixDragRefreshesAtEveryPosition();
+    void fourthOctetNeverChangesTheClass();
+    void escapedExceptionIsShownAndTheProgramGoesOn();
+};
+
+void InputTest::firstShowState()
+{
+    QCOMPARE(differenceFromReference(0, 24), QString());
+    QCOMPARE(text("Label4"), QStringLiteral("地址类：A类"));
+    QCOMPARE(text("Label11"), QStringLiteral("子网掩码位数: 24"));
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(octet(k)->text(), QStringLiteral("0"));
+    QCOMPARE(prefix()->value(), 24);
+    QCOMPARE(refreshes(), 1U);
+}
+
+void InputTest::typingIntoTheFirstOctet_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("classTexts"); // after each key
+    QTest::addColumn<QStringList>("groups");     // ip1 after each key
+
+    const QString A = QStringLiteral("地址类：A类"), C = QStringLiteral("地址类：C类"),
+                  DE = QStringLiteral("地址类：DE两类地址我们用不上");
+    QTest::newRow("192 goes A, A, C") << "192" << QStringList{A, A, C}
+                                      << QStringList{"00000001", "00010011", "11000000"};
+    QTest::newRow("negative keeps the class") << "-5" << QStringList{A, A}
+                                              << QStringList{"00000000", "11111011"};
+    QTest::newRow("999 is typed as it is") << "999" << QStringList{A, A, DE}
+                                           << QStringList{"00001001", "01100011", "11100111"};
+}
+
+void InputTest::typingIntoTheFirstOctet()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, classTexts);
+    QFETCH(QStringList, groups);
+
+    retype(1, QString());
+    QCOMPARE(octet(1)->text(), QString());
+    QCOMPARE(text("ip1"), QStringLiteral("00000000")); // empty text reads as 0
+    for (int i = 0; i < keys.size(); ++i) {
+        const std::uint64_t before = refreshes();
+        QTest::keyClick(octet(1), keys[i].toLatin1());
+        QCOMPARE(refreshes(), before + 1);
+        QCOMPARE(text("Label4"), classTexts[i]);
+        QCOMPARE(text("ip1"), groups[i]);
+    }
+    QCOMPARE(octet(1)->text(), keys);
+    QCOMPARE(octet(1)->value(), keys.toInt());
+}
+
+void InputTest::leavingClampsAndWritesBack_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownAfterLeaving");
+    QTest::addColumn<int>("refreshesOnLeaving");
+
+    QTest::newRow("-5 becomes 0") << "-5" << "0" << 1;
+    QTest::newRow("999 becomes 255") << "999" << "255" << 1;
+    QTest::newRow("in range stays") << "17" << "17" << 0;
+    QTest::newRow("empty stays empty") << "" << "" << 0;
+    QTest::newRow("a lone sign shows its 0") << "-" << "0" << 1;
+    QTest::newRow("a decimal shows its 0") << "1.5" << "0" << 1;
+}
+
+void InputTest::leavingClampsAndWritesBack()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shownAfterLeaving);
+    QFETCH(int, refreshesOnLeaving);
+
+    QLocale::setDefault(QLocale::c()); // "." is the decimal separator for this table
+    retype(1, typed);
+    QCOMPARE(octet(1)->text(), typed);
+    const std::uint64_t before = refreshes();
+    QTest::keyClick(octet(1), Qt::Key_Tab);
+    QVERIFY(octet(2)->hasFocus());
+    QCOMPARE(octet(1)->text(), shownAfterLeaving);
+    QCOMPARE(refreshes(), before + static_cast<std::uint64_t>(refreshesOnLeaving));
+    const auto first = static_cast<std::uint32_t>(shownAfterLeaving.toInt());
+    QCOMPARE(differenceFromReference(first << 24, 24), QString());
+}
+
+void InputTest::refusedKeysChangeNothing()
+{
+    retype(2, QStringLiteral("12"));
+    const std::uint64_t before = refreshes();
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Z, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(octet(2), key);
+    QTest::keyClicks(octet(2), QStringLiteral("x/*"));
+    QCOMPARE(octet(2)->text(), QStringLiteral("12"));
+    QCOMPARE(refreshes(), before);
+    QVERIFY(octet(2)->hasFocus());
+
+    QTest::keyClicks(octet(2), QStringLiteral("34")); // at most three characters
+    QCOMPARE(octet(2)->text(), QStringLiteral("123"));
+    QTest::keyClick(octet(2), Qt::Key_Backspace);
+    QCOMPARE(octet(2)->text(), QStringLiteral("12"));
+}
+
+void InputTest::pasteIsAccepted()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("172"));
+    retype(1, QString());
+    QTest::keyClick(octet(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(octet(1)->text(), QStringLiteral("172"));
+    QCOMPARE(text("Label4"), QStringLiteral("地址类：B类"));
+
+    // Paste is not filtered, like typing it is not validated; leaving shows the 0 it reads as.
+    QGuiApplication::clipboard()->setText(QStringLiteral("abcdef"));
+    retype(1, QString());
+    QTest::keyClick(octet(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(octet(1)->text(), QStringLiteral("abc"));
+    QCOMPARE(text("ip1"), QStringLiteral("00000000"));
+    QTest::keyClick(octet(1), Qt::Key_Tab);
+    QCOMPARE(octet(1)->text(), QStringLiteral("0"));
+}
+
+void InputTest::arrowsStopAtTheEnds_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("down at 0") << "0" << false << "0";
+    QTest::newRow("up at 0") << "0" << true << "1";
+    QTest::newRow("up at 255") << "255" << true << "255";
+    QTest::newRow("down at 255") << "255" << false << "254";
+    QTest::newRow("up from 999 clamps") << "999" << true << "255";
+    QTest::newRow("down from -5 clamps") << "-5" << false << "0";
+    QTest::newRow("up from empty") << "" << true << "1";
+}
+
+void InputTest::arrowsStopAtTheEnds()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, up);
+    QFETCH(QString, expected);
+
+    for (const bool useKey : {true, false}) {
+        retype(3, start);
+        const std::uint64_t before = refreshes();
+        if (useKey)
+            QTest::keyClick(octet(3), up ? Qt::Key_Up : Qt::Key_Down);
+        else
+            QTest::mouseClick(up ? octet(3)->upButton() : octet(3)->downButton(), Qt::LeftButton);
+        QCOMPARE(octet(3)->text(), expected);
+        QCOMPARE(refreshes(), before + (expected == start ? 0U : 1U));
+        QCOMPARE(text("ip3"), QString::fromStdString(reference::Bits8(expected.toUInt())));
+    }
+}
+
+void InputTest::heldArrowButtonRepeats()
+{
+    QToolButton *up = octet(4)->upButton();
+    QTest::mousePress(up, Qt::LeftButton);
+    QCOMPARE(octet(4)->text(), QStringLiteral("1")); // one step at the press
+    QTest::qWait(200);
+    QCOMPARE(octet(4)->text(), QStringLiteral("1")); // no repeat before 400 ms
+    QTest::qWait(850);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    // By 1050 ms: the press, the repeat at 400 ms and one every 100 ms after it (8 at most);
+    // a slow machine may fire late, never early.
+    const int steps = octet(4)->value();
+    QVERIFY2(steps >= 4 && steps <= 8, qPrintable(QString::number(steps)));
+    QTest::qWait(300);
+    QCOMPARE(octet(4)->value(), steps); // released: no more steps
+    QVERIFY(octet(4)->hasFocus());
+}
+
+void InputTest::prefixKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("Left decreases") << int(Qt::Key_Left) << 23;
+    QTest::newRow("Right increases") << int(Qt::Key_Right) << 25;
+    QTest::newRow("Up decreases") << int(Qt::Key_Up) << 23;
+    QTest::newRow("Down increases") << int(Qt::Key_Down) << 25;
+    QTest::newRow("PageUp decreases by 1") << int(Qt::Key_PageUp) << 23;
+    QTest::newRow("PageDown increases by 1") << int(Qt::Key_PageDown) << 25;
+    QTest::newRow("Home goes to 1") << int(Qt::Key_Home) << 1;
+    QTest::newRow("End goes to 32") << int(Qt::Key_End) << 32;
+}
+
+void InputTest::prefixKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, expected);
+
+    retype(1, QStringLiteral("10"));
+    prefix()->setFocus();
+    const std::uint64_t before = refreshes();
+    QTest::keyClick(prefix(), static_cast<Qt::Key>(key));
+    QCOMPARE(prefix()->value(), expected);
+    QCOMPARE(refreshes(), before + 1);
+    QCOMPARE(differenceFromReference(10U << 24, expected), QString());
+}
+
+void InputTest::prefixDragRefreshesAtEveryPosition()
+{
+    retype(1, QStringLiteral("192"));
+    retype(2, QStringLiteral("168"));
+    QStringList captions;
+    connect(prefix(), &QScrollBar::valueChanged, this,
+            [&] { captions << text("Label11"); }); // runs after the window's own handler
+
+    TScrollBar *bar = prefix();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect handle =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const double perStep = double(groove.width() - handle.width()) / (bar->maximum() - bar->minimum());
+
+    const auto send = [bar](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+    const QPointF grab = handle.center();
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i)
+        send(QEvent::MouseMove, grab + QPointF(i * perStep, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grab + QPointF(6 * perStep, 0), Qt::NoButton);
+
+    QStringList expected;
+    for (int p = 25; p <= 30; ++p)
+        expected << QStringLiteral("子网掩码位数: %1").arg(p);
+    QCOMPARE(captions, expected);
+    QCOMPARE(differenceFromReference(0xC0A80000, 30), QString());
+}
+
+void InputTest::fourthOctetNeverChangesTheClass()
+{
+    retype(1, QStringLiteral("192"));
+    const QString classText = text("Label4");
+    for (const QString &keys : {QStringLiteral("0"), QStringLiteral("255"), QStringLiteral("127"),
+                                QStringLiteral("999"), QStringLiteral("-5"), QStringLiteral("")}) {
+        retype(4, keys);
+        QCOMPARE(text("Label4"), classText);
+    }
+    QTest::keyClick(octet(4), Qt::Key_Up);
+    QTest::mouseClick(octet(4)->downButton(), Qt::LeftButton);
+    QTest::keyClick(octet(4), Qt::Key_Tab);
+    QCOMPARE(text("Label4"), classText);
+}
+
+void InputTest::escapedExceptionIsShownAndTheProgramGoesOn()
+{
+    struct Thrower : QObject {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                throw std::runtime_error("'x' is not a valid integer value");
+            return false;
+        }
+    } thrower;
+    octet(1)->installEventFilter(&thrower);
+
+    QString shown;
+    QTimer::singleShot(0, this, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    octet(1)->setFocus();
+    QTest::keyClick(octet(1), Qt::Key_7);
+    QCOMPARE(shown, QStringLiteral("'x' is not a valid integer value"));
+
+    octet(1)->removeEventFilter(&thrower);
+    retype(1, QStringLiteral("130"));
+    QCOMPARE(text("Label4"), QStringLiteral("地址类：B类"));
+}
+
+TOLVANE_TEST_MAIN(InputTest)
+#include "InputTest.moc"

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A main() for a window test: the program's own application object (font mapping, no DPI
+// scaling, exceptions shown in a message box) on the offscreen platform unless told
+// otherwise.
+
+#include "ui/TApplication.h"
+
+#include <QTest>
+
+#define TOLVANE_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char **argv)                                                           \
+    {                                                                                         \
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                    \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                          \
+        TApplication app(argc, argv);                                                         \
+        TestClass test;                                                                       \
+        return QTest::qExec(&test, argc, argv);                                               \
+    }

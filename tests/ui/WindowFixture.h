@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the window tests share: a fresh, shown window for each test and ways to read its
+// fields by name.
+
+#include "reference/SubnetReference.h"
+#include "ui/TScrollBar.h"
+#include "ui/TSpinEdit.h"
+#include "ui/Unit1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+class WindowFixture
+{
+protected:
+    void openWindow()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+    void closeWindow() { m_form.reset(); }
+
+    TForm1 &form() { return *m_form; }
+    template <typename T = QWidget> T *control(const QString &name)
+    {
+        auto *widget = m_form->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    TSpinEdit *octet(int k) { return control<TSpinEdit>(QStringLiteral("SpinEdit%1").arg(k)); }
+    TScrollBar *prefix() { return control<TScrollBar>(QStringLiteral("ScrollBar1")); }
+
+    // Empties an octet input (one change when it held text) and types `keys` into it.
+    void retype(int k, const QString &keys)
+    {
+        TSpinEdit *input = octet(k);
+        input->setFocus();
+        input->selectAll();
+        QTest::keyClick(input, Qt::Key_Delete);
+        QTest::keyClicks(input, keys);
+    }
+
+    QString text(const QString &name)
+    {
+        if (auto *label = m_form->findChild<QLabel *>(name))
+            return label->text();
+        return control<QLineEdit>(name)->text();
+    }
+    std::uint64_t refreshes() const { return m_form->calculator().RefreshCount(); }
+
+    // Every result field against the integer model; returns a description of the first
+    // difference, or an empty string.
+    QString differenceFromReference(std::uint32_t address, int prefixLength)
+    {
+        QString difference;
+        reference::ForEachField(reference::Compute(address, prefixLength),
+                                [&](const char *name, const std::string &expected) {
+                                    const QString shown = text(QString::fromLatin1(name));
+                                    if (difference.isEmpty() && shown != QString::fromStdString(expected))
+                                        difference = QStringLiteral("%1: %2 != %3")
+                                                         .arg(name, shown, QString::fromStdString(expected));
+                                });
+        return difference;
+    }
+
+private:
+    std::unique_ptr<TForm1> m_form;
+};

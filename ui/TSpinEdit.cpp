@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "ui/TSpinEdit.h"
+
+#include "core/CompatibleFunc2.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ButtonWidth = 15;
+constexpr int FirstRepeatMs = 400;
+constexpr int RepeatMs = 100;
+
+// Typing takes digits, signs and the decimal separator; control characters (Backspace,
+// Ctrl+V, ...) pass through to the edit, except Enter. Range is not checked here.
+bool IsTypeable(const QString &text)
+{
+    const QChar separator = QLocale().decimalPoint().front();
+    return std::all_of(text.begin(), text.end(), [separator](QChar c) {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        return (control && c != u'\r' && c != u'\n') || (c >= u'0' && c <= u'9') ||
+               c == u'+' || c == u'-' || c == separator;
+    });
+}
+
+} // namespace
+
+TSpinEdit::TSpinEdit(QWidget *parent)
+    : QLineEdit(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    // An input method would commit text around the key filter; this field takes only digits.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setTextMargins(0, 0, ButtonWidth, 0);
+    for (auto [button, arrow, steps] : {std::tuple{m_up, Qt::UpArrow, 1}, std::tuple{m_down, Qt::DownArrow, -1}}) {
+        button->setArrowType(arrow);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::ArrowCursor);
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(FirstRepeatMs);
+        button->setAutoRepeatInterval(RepeatMs);
+        // pressed() comes at the press and again at every repeat; clicked() would add a step
+        // on release.
+        connect(button, &QToolButton::pressed, this, [this, steps = steps] {
+            setFocus(Qt::MouseFocusReason);
+            stepBy(steps);
+        });
+    }
+}
+
+int TSpinEdit::value() const
+{
+    return TryStrToInt(text().toStdString()).value_or(0);
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepBy(1);
+        return;
+    case Qt::Key_Down:
+        stepBy(-1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        QApplication::beep();
+        return;
+    default:
+        break;
+    }
+    // Ctrl+letter is a control key (cut, copy, paste, select all) whatever text it carries.
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (!control && !IsTypeable(event->text())) {
+        QApplication::beep();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Leaving for a menu or another application is not leaving the input.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    // Empty text reads as 0 and stays empty; text that reads as no number at all is
+    // replaced by the value it has been computed with, so the input shows what the window
+    // shows.
+    if (!text().isEmpty() && (!TryStrToInt(text().toStdString()) || value() != clamped(value())))
+        writeValue(clamped(value()));
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    const int half = (height() - 2) / 2;
+    m_up->setGeometry(width() - ButtonWidth - 1, 1, ButtonWidth, half);
+    m_down->setGeometry(width() - ButtonWidth - 1, 1 + half, ButtonWidth, height() - 2 - half);
+}
+
+void TSpinEdit::stepBy(int steps)
+{
+    writeValue(clamped(value() + steps * m_singleStep));
+}
+
+void TSpinEdit::writeValue(int value)
+{
+    const QString text = QString::number(value);
+    if (text != this->text())
+        setText(text);
+}
+
+int TSpinEdit::clamped(int value) const
+{
+    return std::clamp(value, m_minimum, m_maximum);
+}

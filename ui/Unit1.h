@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/SubnetCalculator.h"
+#include "ui_Unit1.h"
+
+#include <QWidget>
+
+#include <variant>
+#include <vector>
+
+class QLineEdit;
+class TLabel;
+
+// The one window. Its controls and their layout come from Unit1.ui; its handlers pass the
+// octet values and the prefix to the calculator and then copy every display field that
+// changed into the control of the same name.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    const SubnetCalculator &calculator() const { return m_calc; }
+
+public slots:
+    void FormShow();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    void SpinEdit3Change();
+    void SpinEdit4Change();
+    void ScrollBar1Change();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Binding {
+        DisplayField SubnetCalculator::*field;
+        std::variant<TLabel *, QLineEdit *> control;
+    };
+
+    void InitialFill();
+    void OctetChange(int octet, const TSpinEdit *input);
+    void ShowChangedFields();
+
+    Ui::TForm1 ui;
+    SubnetCalculator m_calc;
+    std::vector<Binding> m_bindings;
+};
