@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Installs whatever is missing (Debian 12, as root or through sudo), builds, and then
 #   ./build.sh run    starts the program
-#   ./build.sh test   runs every test: the normal build, then the sanitizer build
+#   ./build.sh test   runs every test: the normal build, the sanitizer build, and a bounded
+#                     run of each fuzz target
 set -euo pipefail
 cd "$(dirname "$0")"
 
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-arphic-uming)
-TEST_PACKAGES=(libgtest-dev)
+TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=() package
@@ -46,6 +47,8 @@ test)
     ctest --test-dir build --output-on-failure
     configure_and_build build-asan -DTOLVANE_SANITIZE=ON
     ctest --test-dir build-asan --output-on-failure
+    CXX=clang++ configure_and_build build-fuzz -DTOLVANE_FUZZ=ON
+    ctest --test-dir build-fuzz --output-on-failure
     ;;
 *)
     echo "usage: $0 run|test" >&2

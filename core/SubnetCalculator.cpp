@@ -94,6 +94,14 @@ const std::array<SubnetCalculator::FieldEntry, 27> SubnetCalculator::Fields{{
     {"fangwei2", &C::fangwei2},
 }};
 
+const DisplayField &SubnetCalculator::Field(std::string_view name) const
+{
+    for (const FieldEntry &entry : Fields)
+        if (entry.name == name)
+            return this->*entry.field;
+    throw std::out_of_range("no display field " + std::string(name));
+}
+
 void SubnetCalculator::ClassifyFirstOctet(std::int32_t value)
 {
     for (const ClassRow &row : ClassTable) {

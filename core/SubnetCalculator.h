@@ -39,6 +39,8 @@ public:
     };
     // Every display field with the name of the control that shows it.
     static const std::array<FieldEntry, 27> Fields;
+    // The field of that name (std::out_of_range for a name that is none).
+    const DisplayField &Field(std::string_view name) const;
 
     // Sets the class code and class text from the first octet's value; a negative value
     // keeps both as they were.

@@ -22,10 +22,7 @@ std::array<std::int32_t, 4> Octets(std::uint32_t address)
 
 const std::string &Text(const SubnetCalculator &calc, std::string_view name)
 {
-    for (const auto &entry : SubnetCalculator::Fields)
-        if (entry.name == name)
-            return (calc.*entry.field).text();
-    throw std::out_of_range(std::string(name));
+    return calc.Field(name).text();
 }
 
 // Every field against the integer model; returns the number of differences.

@@ -38,7 +38,8 @@ inline std::string Dotted(std::uint32_t value)
            std::to_string((value >> 8) & 0xFF) + "." + std::to_string(value & 0xFF);
 }
 
-// Classful network bits and class text of a first octet 0..255.
+// Classful network bits and class text of a first octet; a value above 255, which can be
+// typed, is class D/E.
 inline int NetworkBitsOf(std::uint32_t first)
 {
     return first < 127 ? 8 : first < 192 ? 16 : 24;
@@ -57,10 +58,12 @@ inline std::string ClassTextOf(std::uint32_t first)
     return "地址类：DE两类地址我们用不上";
 }
 
-inline Expected Compute(std::uint32_t address, int prefix)
+// `classValue` is the value the class was last taken from: normally the first octet, but
+// the octet group shows only the low byte of a typed value such as 999.
+inline Expected Compute(std::uint32_t address, int prefix, std::uint32_t classValue)
 {
     Expected e;
-    const std::uint32_t first = address >> 24;
+    const std::uint32_t first = classValue;
     const std::uint32_t mask = ~0U << (32 - prefix); // prefix is 1..32
     const std::uint32_t network = address & mask;
     const std::uint32_t broadcast = network | ~mask;
@@ -90,6 +93,11 @@ inline Expected Compute(std::uint32_t address, int prefix)
     e.first = Dotted(prefix <= 30 ? network + 1 : network);
     e.last = Dotted(prefix <= 30 ? broadcast - 1 : broadcast);
     return e;
+}
+
+inline Expected Compute(std::uint32_t address, int prefix)
+{
+    return Compute(address, prefix, address >> 24);
 }
 
 // The expected text of each display field, by the field's name.
