@@ -47,7 +47,7 @@ test)
     ctest --test-dir build --output-on-failure
     configure_and_build build-asan -DTOLVANE_SANITIZE=ON
     ctest --test-dir build-asan --output-on-failure
-    CXX=clang++ configure_and_build build-fuzz -DTOLVANE_FUZZ=ON
+    configure_and_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON
     ctest --test-dir build-fuzz --output-on-failure
     ;;
 *)
