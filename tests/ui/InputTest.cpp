@@ -7,8 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolButton>
 
@@ -242,30 +240,7 @@ void InputTest::prefixDragRefreshesAtEveryPosition()
     connect(prefix(), &QScrollBar::valueChanged, this,
             [&] { captions << text("Label11"); }); // runs after the window's own handler
 
-    TScrollBar *bar = prefix();
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.pageStep = bar->pageStep();
-    option.singleStep = bar->singleStep();
-    const QRect handle =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
-    const double perStep = double(groove.width() - handle.width()) / (bar->maximum() - bar->minimum());
-
-    const auto send = [bar](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(bar, &event);
-    };
-    const QPointF grab = handle.center();
-    send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
-    for (int i = 1; i <= 6; ++i)
-        send(QEvent::MouseMove, grab + QPointF(i * perStep, 0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, grab + QPointF(6 * perStep, 0), Qt::NoButton);
+    dragPrefix(6);
 
     QStringList expected;
     for (int p = 25; p <= 30; ++p)

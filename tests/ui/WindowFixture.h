@@ -10,7 +10,11 @@
 #include "ui/Unit1.h"
 
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <memory>
@@ -45,6 +49,38 @@ protected:
         input->selectAll();
         QTest::keyClick(input, Qt::Key_Delete);
         QTest::keyClicks(input, keys);
+    }
+
+    // Drags the prefix control's thumb by `steps` positions, one mouse move per position.
+    void dragPrefix(int steps)
+    {
+        TScrollBar *bar = prefix();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarGroove, bar);
+        const double perStep =
+            double(groove.width() - handle.width()) / (bar->maximum() - bar->minimum());
+
+        const auto send = [bar](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        const QPointF grab = handle.center();
+        const int direction = steps < 0 ? -1 : 1;
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        for (int i = 1; i <= steps * direction; ++i)
+            send(QEvent::MouseMove, grab + QPointF(direction * i * perStep, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grab + QPointF(steps * perStep, 0), Qt::NoButton);
     }
 
     QString text(const QString &name)
