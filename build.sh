@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: MIT
 # Installs whatever is missing (Debian 12, as root or through sudo), builds, and then
 #   ./build.sh run    starts the program
-#   ./build.sh test   runs every test: the normal build, the sanitizer build, and a bounded
-#                     run of each fuzz target
+#   ./build.sh test   runs every test: the normal build, the sanitizer build, a bounded run of
+#                     each fuzz target, and the Debian package (in CI also installed, started
+#                     and removed again)
+#   ./build.sh deb    builds the Debian package
+#   ./build.sh bench  prints the speed and memory figures of an optimised build
 set -euo pipefail
 cd "$(dirname "$0")"
 
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-arphic-uming)
-TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
+TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev desktop-file-utils appstream fontconfig dpkg-dev)
 
 install_missing() {
     local missing=() package
@@ -34,6 +37,29 @@ configure_and_build() {
     cmake --build "$dir"
 }
 
+build_package() {
+    (cd build && cpack -G DEB)
+}
+
+# Installs the package as a user would, starts the installed program until its first frame
+# and removes the package again.
+check_package() {
+    local deb sudo=()
+    deb=$(ls build/tolvane-subnet_*.deb)
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "./$deb"
+    local frame
+    frame=$(QT_QPA_PLATFORM=offscreen TOLVANE_EXIT_AFTER_FIRST_FRAME=1 timeout 60 /usr/bin/tolvane-subnet)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y tolvane-subnet
+    echo "$frame"
+    if [ "$frame" = "first frame, font AR PL UMing CN" ]; then
+        echo "package: 1 passed, 0 failed"
+    else
+        echo "package: 0 passed, 1 failed"
+        return 1
+    fi
+}
+
 case "${1:-}" in
 run)
     install_missing "${RUN_PACKAGES[@]}"
@@ -49,9 +75,21 @@ test)
     ctest --test-dir build-asan --output-on-failure
     configure_and_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON
     ctest --test-dir build-fuzz --output-on-failure
+    build_package
+    [ "${CI:-}" = true ] && check_package
+    ;;
+deb)
+    install_missing "${RUN_PACKAGES[@]}" dpkg-dev
+    configure_and_build build -DBUILD_TESTING=OFF
+    build_package
+    ;;
+bench)
+    install_missing "${RUN_PACKAGES[@]}"
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    exec build-release/bin/tolvane-bench
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|deb|bench" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 // Tolvane子网分割器: start-up only. Everything else lives in core/ (the calculator) and ui/
 // (the window).
 
+#include "ui/FirstFrame.h"
 #include "ui/TApplication.h"
 #include "ui/Unit1.h"
 
@@ -32,12 +33,14 @@ int main(int argc, char **argv)
         return 1;
     }
     TApplication app(argc, argv);
+    TApplication::setDesktopFileName(QStringLiteral("org.tolvane.SubnetSplitter"));
     TForm1 Form1;
     // Qt appends the display name to every title it formats, so the window's own title is
     // formatted (its native window created) before the display name is set.
     Form1.winId();
     TApplication::setApplicationDisplayName(TApplication::Title);
     Form1.setWindowIconText(TApplication::Title);
+    ExitAfterFirstFrameIfAsked(Form1);
     Form1.show();
     return TApplication::exec();
 }

@@ -159,7 +159,7 @@ void SubnetCalculator::Refresh(std::int32_t prefix)
     LoadAddressBits();
     ClearBinaryFields();
     for (int i = 1; i <= P; ++i)
-        MaskBits[i] = "1";
+        MaskBits[i] = '1';
     WriteGroups(MaskBits, MaskGroups);
 
     for (int i = 1; i <= 32; ++i)
@@ -188,9 +188,9 @@ void SubnetCalculator::Refresh(std::int32_t prefix)
 void SubnetCalculator::LoadAddressBits()
 {
     for (int i = 1; i <= 32; ++i) {
-        MaskBits[i] = "0";
-        NetworkBits[i] = "0";
-        BroadcastBits[i] = "1";
+        MaskBits[i] = '0';
+        NetworkBits[i] = '0';
+        BroadcastBits[i] = '1';
     }
     // A group shorter than eight characters (never the case once the window has filled
     // them) leaves empty bits, which fail to read back as numbers instead of reading

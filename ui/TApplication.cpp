@@ -17,12 +17,12 @@ int &TApplication::PrepareEnvironment(int &argc)
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
-    // The mapping lies at ../share/tolvane-subnet/fonts.conf from the executable, both in the
-    // build tree and where it is installed. A user's own FONTCONFIG_FILE wins.
+    // The mapping lies in the data folder beside the executable's folder, both in the build
+    // tree and where it is installed. A user's own FONTCONFIG_FILE wins.
     if (!qEnvironmentVariableIsSet("FONTCONFIG_FILE")) {
         std::error_code error;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        const auto mapping = exe.parent_path().parent_path() / "share/tolvane-subnet/fonts.conf";
+        const auto mapping = exe.parent_path() / TOLVANE_DATA_FROM_BIN / "fonts.conf";
         if (!error && std::filesystem::exists(mapping, error))
             qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(mapping.string()));
     }

@@ -3,19 +3,13 @@
 
 #include "ui/TApplication.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QShowEvent>
 
 namespace {
-
-// The window's font; every control inherits it.
-QFont WindowFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun")});
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
-}
 
 // Runs a handler from a signal. Exceptions must not unwind through Qt's own frames, so one
 // that escapes is shown here, as the application shows one that escapes an event.
@@ -32,6 +26,15 @@ template <typename Handler> auto Guarded(TForm1 *form, Handler handler)
 
 } // namespace
 
+QFont TForm1::WindowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun")});
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -39,6 +42,7 @@ TForm1::TForm1(QWidget *parent)
     setFont(WindowFont());
     ui.setupUi(this);
     move(357, 106); // the window opens where it was designed, not centred
+    setWindowIcon(QIcon(QStringLiteral(":/org.tolvane.SubnetSplitter.png")));
 
     for (const auto &entry : SubnetCalculator::Fields) {
         const QString name = QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
@@ -61,6 +65,47 @@ void TForm1::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         FormShow();
     QWidget::showEvent(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Reached from anywhere but the inputs, which have menus of their own.
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("复制全部结果"), this,
+                   [this] { QGuiApplication::clipboard()->setText(ResultsText()); });
+    menu.exec(event->globalPos());
+}
+
+QString TForm1::ResultsText() const
+{
+    const auto field = [this](const char *name) {
+        return QString::fromStdString(m_calc.Field(name).text());
+    };
+    const auto groups = [&field](const char *a, const char *b, const char *c, const char *d) {
+        return QStringList{field(a), field(b), field(c), field(d)}.join(u' ');
+    };
+    QStringList octets;
+    for (const TSpinEdit *input : {ui.SpinEdit1, ui.SpinEdit2, ui.SpinEdit3, ui.SpinEdit4})
+        octets << QString::number(input->value());
+
+    const QStringList lines{
+        QStringLiteral("IP地址：") + octets.join(u'.'),
+        field("Label4"),
+        QStringLiteral("IP地址（二进制）：") + groups("ip1", "ip2", "ip3", "ip4"),
+        field("Label11"),
+        QStringLiteral("子网掩码：") + field("Label17"),
+        QStringLiteral("子网掩码（二进制）：") + groups("yanma1", "yanma2", "yanma3", "yanma4"),
+        QStringLiteral("子网地址：") + field("Label5"),
+        QStringLiteral("子网地址（二进制）：") + groups("ziwang1", "ziwang2", "ziwang3", "ziwang4"),
+        QStringLiteral("广播地址：") + field("Label6"),
+        QStringLiteral("广播地址（二进制）：") + groups("guangbo1", "guangbo2", "guangbo3", "guangbo4"),
+        QStringLiteral("子网位：") + field("ziwangwei"),
+        QStringLiteral("最大子网数：") + field("zuidaziwangshu"),
+        QStringLiteral("主机位：") + field("zhujiwei"),
+        QStringLiteral("最大主机数：") + field("zuidazhujishu"),
+        QStringLiteral("地址范围：") + field("fangwei1") + QStringLiteral(" 到 ") + field("fangwei2"),
+    };
+    return lines.join(u'\n') + u'\n';
 }
 
 void TForm1::FormShow()

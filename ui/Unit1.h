@@ -24,6 +24,13 @@ public:
 
     const SubnetCalculator &calculator() const { return m_calc; }
 
+    // "宋体" at 13 pixels, bold: the font of the window and, by inheritance, of every control.
+    static QFont WindowFont();
+
+    // Every result as plain text, one line per field, its heading first: what the window's
+    // context menu copies.
+    QString ResultsText() const;
+
 public slots:
     void FormShow();
     void SpinEdit1Change();
@@ -34,6 +41,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     struct Binding {
