@@ -203,6 +203,9 @@ void LayoutTest::tabOrder()
 
 void LayoutTest::writesAScreenshot()
 {
+    for (const auto &[k, keys] : {std::pair{1, "192"}, {2, "168"}, {3, "1"}, {4, "130"}})
+        retype(k, QString::fromLatin1(keys));
+    prefix()->setValue(26);
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("../window.png");
     QVERIFY(form().grab().save(path));
     qInfo("window drawn to %s", qPrintable(QDir::cleanPath(path)));
