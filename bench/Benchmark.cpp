@@ -188,9 +188,10 @@ void StartupFigures(const QString &program, const QString &baseline)
     const double t0 = Percentile(time[0], 0.5), t1 = Percentile(time[1], 0.5);
     const double c0 = Percentile(cpu[0], 0.5), c1 = Percentile(cpu[1], 0.5);
     const double m0 = Percentile(memory[0], 0.5), m1 = Percentile(memory[1], 0.5);
+    const double f0 = Percentile(time[0], 0), f1 = Percentile(time[1], 0);
     std::printf("start-up  first frame %.1f ms, baseline %.1f ms: ratio %.2f (medians of %d, "
-                "interleaved)\n",
-                t0, t1, t0 / t1, Runs);
+                "interleaved); fastest %.1f and %.1f ms: ratio %.2f\n",
+                t0, t1, t0 / t1, Runs, f0, f1, f0 / f1);
     std::printf("start-up  CPU time %.1f ms, baseline %.1f ms: ratio %.2f\n", c0, c1, c0 / c1);
     std::printf("memory    peak %.2f MiB, baseline %.2f MiB: ratio %.3f\n", m0, m1, m0 / m1);
 }

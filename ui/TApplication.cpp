@@ -11,6 +11,10 @@ const QString TApplication::Title =
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(PrepareEnvironment(argc), argv)
 {
+    // The window is laid out in pixels for the classic look: captions on the group frames,
+    // flat bevelled buttons. A user's QT_STYLE_OVERRIDE still wins.
+    if (!qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE"))
+        setStyle(QStringLiteral("Windows"));
 }
 
 int &TApplication::PrepareEnvironment(int &argc)

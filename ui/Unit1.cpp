@@ -32,6 +32,9 @@ QFont TForm1::WindowFont()
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun")});
     font.setPixelSize(13);
     font.setBold(true);
+    // The Song face has no hints of its own, so FreeType would auto-hint every glyph, the
+    // largest single cost of the first frame; unhinted it looks the same at this size.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
