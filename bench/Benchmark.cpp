@@ -149,7 +149,7 @@ Child Spawn(const QString &program, bool exitAfterFirstFrame)
 }
 
 struct Launch {
-    double milliseconds = 0; // wall time to the first frame
+    double milliseconds = 0;    // wall time to the first frame
     double cpuMilliseconds = 0; // user and system time of the whole run
     double peakMiB = 0;
 };
@@ -233,7 +233,8 @@ void IdleFigures(const QString &program)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QDir bin(QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    const QDir bin(
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
     // First, while this process is small: a child's peak memory counts the memory of the
     // process it was spawned from.
     StartupFigures(bin.filePath("tolvane-subnet"), bin.filePath("tolvane-baseline"));

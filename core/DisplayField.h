@@ -12,8 +12,7 @@ class DisplayField
 {
 public:
     explicit DisplayField(std::string initial = {}) : m_text(initial), m_shown(std::move(initial))
-    {
-    }
+    {}
 
     const std::string &text() const { return m_text; }
     void setText(std::string_view text) { m_text.assign(text); }

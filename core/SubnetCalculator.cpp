@@ -118,7 +118,8 @@ void SubnetCalculator::OctetChange(int octet, std::int32_t value, std::int32_t p
         throw std::invalid_argument("octet must be 1..4");
     if (octet == 1)
         ClassifyFirstOctet(value);
-    (this->*AddressGroups[static_cast<std::size_t>(octet - 1)]).setText(DecToBin8(std::to_string(value)));
+    (this->*AddressGroups[static_cast<std::size_t>(octet - 1)])
+        .setText(DecToBin8(std::to_string(value)));
     if (Armed)
         Refresh(prefix);
 }
@@ -198,7 +199,8 @@ void SubnetCalculator::LoadAddressBits()
     for (std::size_t k = 0; k < AddressGroups.size(); ++k) {
         const std::string &group = (this->*AddressGroups[k]).text();
         for (std::size_t j = 0; j < 8; ++j)
-            AddressBits[static_cast<int>(8 * k + j + 1)] = j < group.size() ? group.substr(j, 1) : "";
+            AddressBits[static_cast<int>(8 * k + j + 1)] =
+                j < group.size() ? group.substr(j, 1) : "";
     }
 }
 

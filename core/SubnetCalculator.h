@@ -74,8 +74,8 @@ private:
     void LoadAddressBits();
     void ClearBinaryFields();
     void WriteGroups(BitTable &bits, const std::array<DisplayField SubnetCalculator::*, 4> &group);
-    std::array<std::int32_t, 4> ReadGroups(
-        const std::array<DisplayField SubnetCalculator::*, 4> &group) const;
+    std::array<std::int32_t, 4>
+    ReadGroups(const std::array<DisplayField SubnetCalculator::*, 4> &group) const;
 
     bool Armed = false;
     std::int32_t AddressClass = 0;

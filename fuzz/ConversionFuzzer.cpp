@@ -60,9 +60,11 @@ void CheckDecToBin8(std::string_view text)
         return;
     }
     Require(group.empty() == text.empty());
-    Require(group.empty() || (group.size() == 8 && group.find_first_not_of("01") == std::string::npos));
+    Require(group.empty() ||
+            (group.size() == 8 && group.find_first_not_of("01") == std::string::npos));
     if (integer)
-        Require(group == reference::Bits8(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*integer) & 0xFF)));
+        Require(group == reference::Bits8(static_cast<std::uint32_t>(
+                             static_cast<std::uint64_t>(*integer) & 0xFF)));
 }
 
 void CheckBinToInt(std::string_view text)

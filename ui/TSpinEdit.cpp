@@ -23,8 +23,8 @@ bool IsTypeable(const QString &text)
     const QChar separator = QLocale().decimalPoint().front();
     return std::all_of(text.begin(), text.end(), [separator](QChar c) {
         const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
-        return (control && c != u'\r' && c != u'\n') || (c >= u'0' && c <= u'9') ||
-               c == u'+' || c == u'-' || c == separator;
+        return (control && c != u'\r' && c != u'\n') || (c >= u'0' && c <= u'9') || c == u'+' ||
+               c == u'-' || c == separator;
     });
 }
 
@@ -36,7 +36,8 @@ TSpinEdit::TSpinEdit(QWidget *parent)
     // An input method would commit text around the key filter; this field takes only digits.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setTextMargins(0, 0, ButtonWidth, 0);
-    for (auto [button, arrow, steps] : {std::tuple{m_up, Qt::UpArrow, 1}, std::tuple{m_down, Qt::DownArrow, -1}}) {
+    for (auto [button, arrow, steps] :
+         {std::tuple{m_up, Qt::UpArrow, 1}, std::tuple{m_down, Qt::DownArrow, -1}}) {
         button->setArrowType(arrow);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::ArrowCursor);

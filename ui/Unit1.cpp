@@ -48,7 +48,8 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/org.tolvane.SubnetSplitter.png")));
 
     for (const auto &entry : SubnetCalculator::Fields) {
-        const QString name = QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
+        const QString name =
+            QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
         if (auto *label = findChild<TLabel *>(name))
             m_bindings.push_back({entry.field, label});
         else
@@ -59,7 +60,8 @@ TForm1::TForm1(QWidget *parent)
     connect(ui.SpinEdit2, &QLineEdit::textChanged, this, Guarded(this, &TForm1::SpinEdit2Change));
     connect(ui.SpinEdit3, &QLineEdit::textChanged, this, Guarded(this, &TForm1::SpinEdit3Change));
     connect(ui.SpinEdit4, &QLineEdit::textChanged, this, Guarded(this, &TForm1::SpinEdit4Change));
-    connect(ui.ScrollBar1, &QScrollBar::valueChanged, this, Guarded(this, &TForm1::ScrollBar1Change));
+    connect(ui.ScrollBar1, &QScrollBar::valueChanged, this,
+            Guarded(this, &TForm1::ScrollBar1Change));
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -101,12 +103,14 @@ QString TForm1::ResultsText() const
         QStringLiteral("子网地址：") + field("Label5"),
         QStringLiteral("子网地址（二进制）：") + groups("ziwang1", "ziwang2", "ziwang3", "ziwang4"),
         QStringLiteral("广播地址：") + field("Label6"),
-        QStringLiteral("广播地址（二进制）：") + groups("guangbo1", "guangbo2", "guangbo3", "guangbo4"),
+        QStringLiteral("广播地址（二进制）：") +
+            groups("guangbo1", "guangbo2", "guangbo3", "guangbo4"),
         QStringLiteral("子网位：") + field("ziwangwei"),
         QStringLiteral("最大子网数：") + field("zuidaziwangshu"),
         QStringLiteral("主机位：") + field("zhujiwei"),
         QStringLiteral("最大主机数：") + field("zuidazhujishu"),
-        QStringLiteral("地址范围：") + field("fangwei1") + QStringLiteral(" 到 ") + field("fangwei2"),
+        QStringLiteral("地址范围：") + field("fangwei1") + QStringLiteral(" 到 ") +
+            field("fangwei2"),
     };
     return lines.join(u'\n') + u'\n';
 }

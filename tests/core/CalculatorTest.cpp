@@ -16,8 +16,10 @@ namespace {
 
 std::array<std::int32_t, 4> Octets(std::uint32_t address)
 {
-    return {static_cast<std::int32_t>(address >> 24), static_cast<std::int32_t>((address >> 16) & 0xFF),
-            static_cast<std::int32_t>((address >> 8) & 0xFF), static_cast<std::int32_t>(address & 0xFF)};
+    return {static_cast<std::int32_t>(address >> 24),
+            static_cast<std::int32_t>((address >> 16) & 0xFF),
+            static_cast<std::int32_t>((address >> 8) & 0xFF),
+            static_cast<std::int32_t>(address & 0xFF)};
 }
 
 const std::string &Text(const SubnetCalculator &calc, std::string_view name)
@@ -29,15 +31,14 @@ const std::string &Text(const SubnetCalculator &calc, std::string_view name)
 int ExpectMatchesReference(const SubnetCalculator &calc, std::uint32_t address, int prefix)
 {
     int differences = 0;
-    reference::ForEachField(reference::Compute(address, prefix),
-                            [&](const char *name, const std::string &expected) {
-                                if (Text(calc, name) != expected) {
-                                    ++differences;
-                                    ADD_FAILURE() << reference::Dotted(address) << "/" << prefix
-                                                  << " " << name << ": " << Text(calc, name)
-                                                  << " != " << expected;
-                                }
-                            });
+    reference::ForEachField(
+        reference::Compute(address, prefix), [&](const char *name, const std::string &expected) {
+            if (Text(calc, name) != expected) {
+                ++differences;
+                ADD_FAILURE() << reference::Dotted(address) << "/" << prefix << " " << name << ": "
+                              << Text(calc, name) << " != " << expected;
+            }
+        });
     return differences;
 }
 
@@ -119,9 +120,9 @@ TEST(CalculatorTest, ReportsOnlyTheFieldsThatChanged)
     for (const auto &entry : SubnetCalculator::Fields)
         if ((calc.*entry.field).takeChange())
             changed.push_back(entry.name);
-    const std::vector<std::string_view> expected{"Label11", "zhujiwei", "ziwangwei", "zuidaziwangshu",
-                                                 "zuidazhujishu", "yanma4", "guangbo4", "Label17",
-                                                 "Label6", "fangwei2"};
+    const std::vector<std::string_view> expected{
+        "Label11", "zhujiwei", "ziwangwei", "zuidaziwangshu", "zuidazhujishu",
+        "yanma4",  "guangbo4", "Label17",   "Label6",         "fangwei2"};
     EXPECT_EQ(changed, expected);
 }
 
@@ -162,6 +163,7 @@ constexpr const char *A = "地址类：A类", *B = "地址类：B类", *C = "地
                      *Loopback = "地址类：本地回测地址", *DE = "地址类：DE两类地址我们用不上",
                      *X = "无效";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, WorkedResultsTest,
     testing::Values(
@@ -193,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                "32766", "255.255.128.0", "172.16.0.0", "172.16.127.255", "172.16.0.1",
                "172.16.127.254"}),
     [](const testing::TestParamInfo<Worked> &row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST(CalculatorTest, BinaryGroupsOfAWorkedExample)
 {
@@ -242,11 +245,13 @@ TEST(CrossCheckTest, SeededRandomEvents)
             for (int octet = 1; octet <= 4; ++octet) {
                 const int shift = 8 * (4 - octet);
                 if (((next ^ address) >> shift) & 0xFF)
-                    calc.OctetChange(octet, static_cast<std::int32_t>((next >> shift) & 0xFF), prefix);
+                    calc.OctetChange(octet, static_cast<std::int32_t>((next >> shift) & 0xFF),
+                                     prefix);
             }
             address = next;
         }
-        ASSERT_EQ(ExpectMatchesReference(calc, address, prefix), 0) << "seed " << seed << " round " << round;
+        ASSERT_EQ(ExpectMatchesReference(calc, address, prefix), 0)
+            << "seed " << seed << " round " << round;
     }
 }
 

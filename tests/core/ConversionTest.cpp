@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"-99", "10011101"}, TextCase{"3.9", "00000011"},
                     TextCase{"-3.9", "11111101"}, TextCase{"+5", "00000101"},
                     TextCase{" 7 ", "00000111"}, TextCase{"1e2", "01100100"},
-                    TextCase{"4294967297", "00000001"},
-                    TextCase{"9223372036854775807", "11111111"},
+                    TextCase{"4294967297", "00000001"}, TextCase{"9223372036854775807", "11111111"},
                     TextCase{"-9223372036854775808", "00000000"},
                     // Integer text is exact beyond 2^53, where a double would round.
                     TextCase{"9007199254740993", "00000001"}));
@@ -146,12 +145,11 @@ TEST_P(IntPowerTest, WrapsIn64Bits)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IntPowerTest,
-    testing::Values(PowerCase{0, 0, 0}, PowerCase{0, -1, 1}, PowerCase{1, 0, 1},
-                    PowerCase{2, 0, 1}, PowerCase{2, 8, 256}, PowerCase{2, 24, 16777216},
-                    PowerCase{0, 3, 0}, PowerCase{7, -2, 1}, PowerCase{-2, 3, -8},
-                    PowerCase{2, 31, 2147483648LL},
-                    PowerCase{2, 63, std::numeric_limits<std::int64_t>::min()},
-                    PowerCase{2, 64, 0}, PowerCase{3, 40, -6289078614652622815LL},
+    testing::Values(PowerCase{0, 0, 0}, PowerCase{0, -1, 1}, PowerCase{1, 0, 1}, PowerCase{2, 0, 1},
+                    PowerCase{2, 8, 256}, PowerCase{2, 24, 16777216}, PowerCase{0, 3, 0},
+                    PowerCase{7, -2, 1}, PowerCase{-2, 3, -8}, PowerCase{2, 31, 2147483648LL},
+                    PowerCase{2, 63, std::numeric_limits<std::int64_t>::min()}, PowerCase{2, 64, 0},
+                    PowerCase{3, 40, -6289078614652622815LL},
                     PowerCase{-1, std::numeric_limits<std::int32_t>::max(), -1}));
 
 } // namespace

@@ -33,15 +33,24 @@ void DesktopTest::accessibleNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
 
-    QTest::newRow("octet input") << "SpinEdit2" << "IP地址第2段";
-    QTest::newRow("address group") << "ip3" << "IP地址第3段（二进制）";
-    QTest::newRow("mask group") << "yanma4" << "子网掩码第4段（二进制）";
-    QTest::newRow("broadcast group") << "guangbo1" << "广播地址第1段（二进制）";
-    QTest::newRow("prefix control") << "ScrollBar1" << "子网掩码位数";
-    QTest::newRow("host bits") << "zhujiwei" << "主机位";
-    QTest::newRow("maximum subnets") << "zuidaziwangshu" << "最大子网数";
-    QTest::newRow("range start") << "fangwei1" << "地址范围起点";
-    QTest::newRow("heading label") << "Label10" << "最大主机数：";
+    QTest::newRow("octet input") << "SpinEdit2"
+                                 << "IP地址第2段";
+    QTest::newRow("address group") << "ip3"
+                                   << "IP地址第3段（二进制）";
+    QTest::newRow("mask group") << "yanma4"
+                                << "子网掩码第4段（二进制）";
+    QTest::newRow("broadcast group") << "guangbo1"
+                                     << "广播地址第1段（二进制）";
+    QTest::newRow("prefix control") << "ScrollBar1"
+                                    << "子网掩码位数";
+    QTest::newRow("host bits") << "zhujiwei"
+                               << "主机位";
+    QTest::newRow("maximum subnets") << "zuidaziwangshu"
+                                     << "最大子网数";
+    QTest::newRow("range start") << "fangwei1"
+                                 << "地址范围起点";
+    QTest::newRow("heading label") << "Label10"
+                                   << "最大主机数：";
 }
 
 void DesktopTest::accessibleNames()
@@ -101,25 +110,27 @@ void DesktopTest::contextMenuCopiesAllResults()
         menu->close();
     });
     QWidget *heading = control("Label9");
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), heading->mapToGlobal(QPoint(2, 2)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            heading->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(heading, &event);
 
     QCOMPARE(entries, QStringList{QStringLiteral("复制全部结果")});
-    const QString expected = QStringLiteral("IP地址：192.168.1.130\n"
-                                            "地址类：C类\n"
-                                            "IP地址（二进制）：11000000 10101000 00000001 10000010\n"
-                                            "子网掩码位数: 26\n"
-                                            "子网掩码：255.255.255.192\n"
-                                            "子网掩码（二进制）：11111111 11111111 11111111 11000000\n"
-                                            "子网地址：192.168.1.128\n"
-                                            "子网地址（二进制）：11000000 10101000 00000001 10000000\n"
-                                            "广播地址：192.168.1.191\n"
-                                            "广播地址（二进制）：11000000 10101000 00000001 10111111\n"
-                                            "子网位：2\n"
-                                            "最大子网数：2\n"
-                                            "主机位：6\n"
-                                            "最大主机数：62\n"
-                                            "地址范围：192.168.1.129 到 192.168.1.190\n");
+    const QString expected =
+        QStringLiteral("IP地址：192.168.1.130\n"
+                       "地址类：C类\n"
+                       "IP地址（二进制）：11000000 10101000 00000001 10000010\n"
+                       "子网掩码位数: 26\n"
+                       "子网掩码：255.255.255.192\n"
+                       "子网掩码（二进制）：11111111 11111111 11111111 11000000\n"
+                       "子网地址：192.168.1.128\n"
+                       "子网地址（二进制）：11000000 10101000 00000001 10000000\n"
+                       "广播地址：192.168.1.191\n"
+                       "广播地址（二进制）：11000000 10101000 00000001 10111111\n"
+                       "子网位：2\n"
+                       "最大子网数：2\n"
+                       "主机位：6\n"
+                       "最大主机数：62\n"
+                       "地址范围：192.168.1.129 到 192.168.1.190\n");
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 

@@ -56,12 +56,12 @@ void InputTest::typingIntoTheFirstOctet_data()
 
     const QString A = QStringLiteral("地址类：A类"), C = QStringLiteral("地址类：C类"),
                   DE = QStringLiteral("地址类：DE两类地址我们用不上");
-    QTest::newRow("192 goes A, A, C") << "192" << QStringList{A, A, C}
-                                      << QStringList{"00000001", "00010011", "11000000"};
-    QTest::newRow("negative keeps the class") << "-5" << QStringList{A, A}
-                                              << QStringList{"00000000", "11111011"};
-    QTest::newRow("999 is typed as it is") << "999" << QStringList{A, A, DE}
-                                           << QStringList{"00001001", "01100011", "11100111"};
+    QTest::newRow("192 goes A, A, C")
+        << "192" << QStringList{A, A, C} << QStringList{"00000001", "00010011", "11000000"};
+    QTest::newRow("negative keeps the class")
+        << "-5" << QStringList{A, A} << QStringList{"00000000", "11111011"};
+    QTest::newRow("999 is typed as it is")
+        << "999" << QStringList{A, A, DE} << QStringList{"00001001", "01100011", "11100111"};
 }
 
 void InputTest::typingIntoTheFirstOctet()
@@ -90,12 +90,14 @@ void InputTest::leavingClampsAndWritesBack_data()
     QTest::addColumn<QString>("shownAfterLeaving");
     QTest::addColumn<int>("refreshesOnLeaving");
 
+    // clang-format off
     QTest::newRow("-5 becomes 0") << "-5" << "0" << 1;
     QTest::newRow("999 becomes 255") << "999" << "255" << 1;
     QTest::newRow("in range stays") << "17" << "17" << 0;
     QTest::newRow("empty stays empty") << "" << "" << 0;
     QTest::newRow("a lone sign shows its 0") << "-" << "0" << 1;
     QTest::newRow("a decimal shows its 0") << "1.5" << "0" << 1;
+    // clang-format on
 }
 
 void InputTest::leavingClampsAndWritesBack()

@@ -60,13 +60,13 @@ void LayoutTest::controls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("caption"); // fixed caption or initial text
+    QTest::addColumn<QString>("caption");   // fixed caption or initial text
     QTest::addColumn<QColor>("background"); // read-only edits only
     QTest::addColumn<int>("maxLength");     // octet inputs only
 
     const QColor none, yellow(255, 255, 0), aqua(0, 255, 255), lime(0, 255, 0);
-    const auto row = [](const char *name, const char *parent, QRect geometry, const QString &caption,
-                        QColor background = {}, int maxLength = 0) {
+    const auto row = [](const char *name, const char *parent, QRect geometry,
+                        const QString &caption, QColor background = {}, int maxLength = 0) {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << geometry
                             << caption << background << maxLength;
     };
@@ -185,11 +185,13 @@ void LayoutTest::labelsFitTheirCaptions()
 
 void LayoutTest::tabOrder()
 {
+    // clang-format off
     const QStringList expected{"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "ip1", "ip2",
                                "ip3", "ip4", "ScrollBar1", "yanma4", "yanma3", "yanma2", "yanma1",
                                "ziwang4", "ziwang3", "ziwang2", "ziwang1", "guangbo4", "guangbo3",
                                "guangbo2", "guangbo1", "ziwangwei", "zuidaziwangshu", "zhujiwei",
                                "zuidazhujishu", "fangwei1", "fangwei2"};
+    // clang-format on
     octet(1)->setFocus();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {

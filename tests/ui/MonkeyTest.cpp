@@ -29,7 +29,10 @@ private:
     {
         return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(m_random);
     }
-    QWidget *focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : &form(); }
+    QWidget *focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+    }
     bool octetFocused()
     {
         for (int k = 1; k <= 4; ++k)
@@ -56,24 +59,20 @@ private:
 
 void MonkeyTest::typeKey()
 {
-    struct Key {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    };
-    static const Key keys[] = {
-        {Qt::Key_0, {}},         {Qt::Key_1, {}},         {Qt::Key_2, {}},      {Qt::Key_3, {}},
-        {Qt::Key_4, {}},         {Qt::Key_5, {}},         {Qt::Key_6, {}},      {Qt::Key_7, {}},
-        {Qt::Key_8, {}},         {Qt::Key_9, {}},         {Qt::Key_A, {}},      {Qt::Key_Q, {}},
-        {Qt::Key_Plus, {}},      {Qt::Key_Minus, {}},     {Qt::Key_Period, {}}, {Qt::Key_Comma, {}},
-        {Qt::Key_Space, {}},     {Qt::Key_Return, {}},    {Qt::Key_Enter, {}},  {Qt::Key_Backspace, {}},
-        {Qt::Key_Delete, {}},    {Qt::Key_Up, {}},        {Qt::Key_Down, {}},   {Qt::Key_Left, {}},
-        {Qt::Key_Right, {}},     {Qt::Key_Home, {}},      {Qt::Key_End, {}},    {Qt::Key_Escape, {}},
-        {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
-    };
+    static const Qt::Key keys[] = {
+        Qt::Key_0,      Qt::Key_1,     Qt::Key_2,      Qt::Key_3,     Qt::Key_4,
+        Qt::Key_5,      Qt::Key_6,     Qt::Key_7,      Qt::Key_8,     Qt::Key_9,
+        Qt::Key_A,      Qt::Key_Q,     Qt::Key_Plus,   Qt::Key_Minus, Qt::Key_Period,
+        Qt::Key_Comma,  Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Backspace,
+        Qt::Key_Delete, Qt::Key_Up,    Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
+        Qt::Key_Home,   Qt::Key_End,   Qt::Key_Escape};
+    static const Qt::Key withControl[] = {Qt::Key_A, Qt::Key_X, Qt::Key_Z}; // select, cut, undo
     if (!octetFocused())
         octet(pick(4) + 1)->setFocus(Qt::MouseFocusReason);
-    const Key &key = keys[pick(std::ssize(keys))];
-    QTest::keyClick(focused(), key.key, key.modifiers);
+    if (pick(10) == 0)
+        QTest::keyClick(focused(), withControl[pick(std::ssize(withControl))], Qt::ControlModifier);
+    else
+        QTest::keyClick(focused(), keys[pick(std::ssize(keys))]);
 }
 
 void MonkeyTest::paste()
@@ -144,12 +143,28 @@ void MonkeyTest::randomUserActions()
     int checks = 0;
     for (int i = 0; i < actions; ++i) {
         switch (pick(10)) {
-        case 0: case 1: case 2: case 3: typeKey(); break;
-        case 4: paste(); break;
-        case 5: clickArrowButton(); break;
-        case 6: case 7: moveFocus(); break;
-        case 8: prefixKey(); break;
-        default: dragPrefix(pick(13) - 6); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            typeKey();
+            break;
+        case 4:
+            paste();
+            break;
+        case 5:
+            clickArrowButton();
+            break;
+        case 6:
+        case 7:
+            moveFocus();
+            break;
+        case 8:
+            prefixKey();
+            break;
+        default:
+            dragPrefix(pick(13) - 6);
+            break;
         }
         const QString where = QStringLiteral("seed %1, action %2: ").arg(seed).arg(i);
         QVERIFY2(messageBox.isEmpty(), qPrintable(where + messageBox));

@@ -9,12 +9,12 @@
 
 #include <QTest>
 
-#define TOLVANE_TEST_MAIN(TestClass)                                                          \
-    int main(int argc, char **argv)                                                           \
-    {                                                                                         \
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                    \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                          \
-        TApplication app(argc, argv);                                                         \
-        TestClass test;                                                                       \
-        return QTest::qExec(&test, argc, argv);                                               \
+#define TOLVANE_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                         \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        TApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

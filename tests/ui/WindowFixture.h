@@ -9,8 +9,8 @@
 #include "ui/TSpinEdit.h"
 #include "ui/Unit1.h"
 
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
@@ -96,13 +96,14 @@ protected:
     QString differenceFromReference(std::uint32_t address, int prefixLength)
     {
         QString difference;
-        reference::ForEachField(reference::Compute(address, prefixLength),
-                                [&](const char *name, const std::string &expected) {
-                                    const QString shown = text(QString::fromLatin1(name));
-                                    if (difference.isEmpty() && shown != QString::fromStdString(expected))
-                                        difference = QStringLiteral("%1: %2 != %3")
-                                                         .arg(name, shown, QString::fromStdString(expected));
-                                });
+        reference::ForEachField(
+            reference::Compute(address, prefixLength),
+            [&](const char *name, const std::string &expected) {
+                const QString shown = text(QString::fromLatin1(name));
+                if (difference.isEmpty() && shown != QString::fromStdString(expected))
+                    difference = QStringLiteral("%1: %2 != %3")
+                                     .arg(name, shown, QString::fromStdString(expected));
+            });
         return difference;
     }
 
