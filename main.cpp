@@ -11,28 +11,31 @@
 
 namespace {
 
-// Without a display Qt aborts with a long message; say it in one line instead.
-bool HasDisplay()
+QtMessageHandler QtsOwnHandler = nullptr;
+
+// Without a display Qt prints several lines and aborts; say it in one line and exit.
+void ReportMissingDisplay(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char *value = std::getenv(name);
-        if (value && *value)
-            return true;
+    if (type == QtFatalMsg) {
+        const char *display = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "tolvane-subnet: cannot open a display (DISPLAY=%s); start it from a "
+                     "desktop session\n",
+                     display ? display : "");
+        std::_Exit(1);
     }
-    return false;
+    if (!QByteArray(context.category).startsWith("qt.qpa")) // the line above says it
+        QtsOwnHandler(type, context, text);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!HasDisplay()) {
-        std::fputs("tolvane-subnet: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "start it from a desktop session\n",
-                   stderr);
-        return 1;
-    }
+    QtsOwnHandler = qInstallMessageHandler(ReportMissingDisplay);
     TApplication app(argc, argv);
+    qInstallMessageHandler(QtsOwnHandler);
+
     TApplication::setDesktopFileName(QStringLiteral("org.tolvane.SubnetSplitter"));
     TForm1 Form1;
     // Qt appends the display name to every title it formats, so the window's own title is
