@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // Small numeric helpers the calculator runs on. Integers are two's complement and wrap
