@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TApplication.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,13 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(PrepareEnviron
     // flat bevelled buttons. A user's QT_STYLE_OVERRIDE still wins.
     if (!qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE"))
         setStyle(QStringLiteral("Windows"));
+
+    // Qt's own texts (the edits' context menus) in Chinese like the rest of the window, where
+    // the translations are installed.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 int &TApplication::PrepareEnvironment(int &argc)

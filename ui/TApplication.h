@@ -7,8 +7,9 @@
 
 // The application object. Before Qt starts it turns off DPI scaling (the window is laid out
 // in pixels) and points fontconfig at the program's font mapping, so that "宋体" resolves to
-// a Song face; then it picks the classic Windows style the layout was made for. An exception
-// that escapes an event handler is shown in a message box and the program goes on.
+// a Song face; then it picks the classic Windows style the layout was made for and Qt's
+// Chinese texts. An exception that escapes an event handler is shown in a message box and the
+// program goes on.
 class TApplication : public QApplication
 {
     Q_OBJECT

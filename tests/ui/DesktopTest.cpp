@@ -25,6 +25,7 @@ private slots:
     void resultFieldsExplainThemselves();
     void windowIcon();
     void ctrlCCopiesAReadOnlyField();
+    void editMenusSpeakChinese();
     void contextMenuCopiesAllResults();
 };
 
@@ -87,6 +88,16 @@ void DesktopTest::ctrlCCopiesAReadOnlyField()
     QTest::keyClick(hosts, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("254"));
     QCOMPARE(hosts->text(), QStringLiteral("254"));
+}
+
+void DesktopTest::editMenusSpeakChinese()
+{
+    auto *range = control<QLineEdit>("fangwei1");
+    std::unique_ptr<QMenu> menu(range->createStandardContextMenu());
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->text();
+    QVERIFY2(entries.join(u' ').contains(QStringLiteral("复制")), qPrintable(entries.join(u' ')));
 }
 
 void DesktopTest::contextMenuCopiesAllResults()
