@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QTranslator>
 
-#include <cstdlib>
 #include <filesystem>
 
 const QString TApplication::Title =

@@ -92,8 +92,11 @@ void TSpinEdit::focusOutEvent(QFocusEvent *event)
     // Empty text reads as 0 and stays empty; text that reads as no number at all is
     // replaced by the value it has been computed with, so the input shows what the window
     // shows.
-    if (!text().isEmpty() && (!TryStrToInt(text().toStdString()) || value() != clamped(value())))
-        writeValue(clamped(value()));
+    if (text().isEmpty())
+        return;
+    const auto read = TryStrToInt(text().toStdString());
+    if (!read || *read != clamped(*read))
+        writeValue(clamped(read.value_or(0)));
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent *event)
