@@ -48,16 +48,15 @@ check_package() {
     deb=$(ls build/tolvane-subnet_*.deb)
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "./$deb"
-    local frame
-    frame=$(QT_QPA_PLATFORM=offscreen TOLVANE_EXIT_AFTER_FIRST_FRAME=1 timeout 60 /usr/bin/tolvane-subnet)
+    local status=0
+    packaging/expect-first-frame.sh /usr/bin/tolvane-subnet || status=1
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y tolvane-subnet
-    echo "$frame"
-    if [ "$frame" = "first frame, font AR PL UMing CN" ]; then
+    if [ $status -eq 0 ]; then
         echo "package: 1 passed, 0 failed"
     else
         echo "package: 0 passed, 1 failed"
-        return 1
     fi
+    return $status
 }
 
 case "${1:-}" in

@@ -19,9 +19,5 @@ test -s "$usr/share/icons/hicolor/scalable/apps/$id.svg"
 mapping=$usr/share/tolvane-subnet/fonts.conf
 FONTCONFIG_FILE=$mapping fc-match 宋体 | grep -q 'AR PL UMing'
 
-# The line names the face the window's font resolved to: found only through the mapping.
-frame=$(env -u FONTCONFIG_FILE QT_QPA_PLATFORM=offscreen TOLVANE_EXIT_AFTER_FIRST_FRAME=1 \
-    timeout 60 "$usr/bin/tolvane-subnet")
-echo "$frame"
-grep -qx 'first frame, font AR PL UMing CN' <<<"$frame"
+"$(dirname "$0")/expect-first-frame.sh" "$usr/bin/tolvane-subnet"
 echo "install: 1 passed, 0 failed"
