@@ -76,9 +76,14 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
     // Reached from anywhere but the inputs, which have menus of their own.
     QMenu menu(this);
+    addWindowActions(menu);
+    menu.exec(event->globalPos());
+}
+
+void TForm1::addWindowActions(QMenu &menu)
+{
     menu.addAction(QStringLiteral("复制全部结果"), this,
                    [this] { QGuiApplication::clipboard()->setText(ResultsText()); });
-    menu.exec(event->globalPos());
 }
 
 QString TForm1::ResultsText() const

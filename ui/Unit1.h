@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLineEdit;
+class QMenu;
 class TLabel;
 
 // The one window. Its controls and their layout come from Unit1.ui; its handlers pass the
@@ -48,6 +49,9 @@ private:
         DisplayField SubnetCalculator::*field;
         std::variant<TLabel *, QLineEdit *> control;
     };
+
+    // The window's own entries, in every context menu the window shows.
+    void addWindowActions(QMenu &menu);
 
     void InitialFill();
     void OctetChange(int octet, const TSpinEdit *input);
