@@ -102,6 +102,14 @@ const DisplayField &SubnetCalculator::Field(std::string_view name) const
     throw std::out_of_range("no display field " + std::string(name));
 }
 
+std::uint32_t SubnetCalculator::address() const
+{
+    std::uint32_t value = 0;
+    for (const std::int32_t octet : ReadGroups(AddressGroups))
+        value = value << 8 | static_cast<std::uint32_t>(octet);
+    return value;
+}
+
 void SubnetCalculator::ClassifyFirstOctet(std::int32_t value)
 {
     for (const ClassRow &row : ClassTable) {

@@ -57,6 +57,11 @@ public:
     // 1..32 (std::invalid_argument otherwise).
     void Refresh(std::int32_t prefix);
 
+    // The address as the groups ip1..ip4 hold it (the low byte of each octet's value), and
+    // the bits of its classful network part (8, 16 or 24; 0 before the first classification).
+    std::uint32_t address() const;
+    int networkBits() const { return 8 * AddressClass; }
+
     // How many refreshes have run, so that a caller can tell one from two.
     std::uint64_t RefreshCount() const { return m_refreshCount; }
 

@@ -120,6 +120,17 @@ QString TForm1::ResultsText() const
     return lines.join(u'\n') + u'\n';
 }
 
+void TForm1::setAddress(std::uint32_t address)
+{
+    int shift = 24;
+    for (TSpinEdit *input : {ui.SpinEdit1, ui.SpinEdit2, ui.SpinEdit3, ui.SpinEdit4}) {
+        const QString text = QString::number((address >> shift) & 0xFFU);
+        if (input->text() != text)
+            input->setText(text);
+        shift -= 8;
+    }
+}
+
 void TForm1::FormShow()
 {
     InitialFill();
@@ -174,4 +185,5 @@ void TForm1::ShowChangedFields()
             std::visit([&text](auto *control) { control->setText(text); }, binding.control);
         }
     }
+    emit refreshed();
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
     // Every result as plain text, one line per field, its heading first: what the window's
     // context menu copies.
     QString ResultsText() const;
+
+    // Sets the four octet inputs to the octets of `address`, most significant first; each
+    // input whose text changes raises its change event as if the value had been typed.
+    void setAddress(std::uint32_t address);
+
+signals:
+    // After every refresh, once the controls show the new results.
+    void refreshed();
 
 public slots:
     void FormShow();
