@@ -24,10 +24,13 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 # configure_and_build DIR [cmake options...]
+# Every command passes the options it needs, so nothing a former command left in the cache
+# (BUILD_TESTING=OFF after `run`, say) changes what this one builds.
 configure_and_build() {
     local dir=$1
     shift
@@ -37,20 +40,24 @@ configure_and_build() {
     cmake --build "$dir"
 }
 
+# Builds the Debian package and sets `deb` to the file CPack says it wrote.
 build_package() {
-    (cd build && cpack -G DEB)
+    local output
+    output=$(cd build && cpack -G DEB)
+    echo "$output"
+    deb=$(sed -n 's/^CPack: - package: \(.*\.deb\) generated\.$/\1/p' <<<"$output")
+    [ -f "$deb" ]
 }
 
 # Installs the package as a user would, starts the installed program until its first frame
 # and removes the package again.
 check_package() {
-    local deb sudo=()
-    deb=$(ls build/tolvane-subnet_*.deb)
+    local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "./$deb"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
     local status=0
     packaging/expect-first-frame.sh /usr/bin/tolvane-subnet || status=1
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y tolvane-subnet
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y tolvane-subnet
     if [ $status -eq 0 ]; then
         echo "package: 1 passed, 0 failed"
     else
@@ -59,32 +66,40 @@ check_package() {
     return $status
 }
 
+# A build folder without tests is an error, not a pass.
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure --no-tests=error
+}
+
 case "${1:-}" in
 run)
     install_missing "${RUN_PACKAGES[@]}"
-    configure_and_build build -DBUILD_TESTING=OFF
+    configure_and_build build -DBUILD_TESTING=OFF -DTOLVANE_BENCH=OFF
     exec build/bin/tolvane-subnet
     ;;
 test)
     install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     export QT_QPA_PLATFORM=offscreen
-    configure_and_build build
-    ctest --test-dir build --output-on-failure
-    configure_and_build build-asan -DTOLVANE_SANITIZE=ON
-    ctest --test-dir build-asan --output-on-failure
+    configure_and_build build -DBUILD_TESTING=ON -DTOLVANE_BENCH=OFF
+    run_tests build
+    configure_and_build build-asan -DBUILD_TESTING=ON -DTOLVANE_SANITIZE=ON
+    run_tests build-asan
     configure_and_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON
-    ctest --test-dir build-fuzz --output-on-failure
+    run_tests build-fuzz
     build_package
-    [ "${CI:-}" = true ] && check_package
+    if [ "${CI:-}" = true ]; then
+        check_package
+    fi
     ;;
 deb)
     install_missing "${RUN_PACKAGES[@]}" dpkg-dev
-    configure_and_build build -DBUILD_TESTING=OFF
+    configure_and_build build -DBUILD_TESTING=OFF -DTOLVANE_BENCH=OFF
     build_package
     ;;
 bench)
     install_missing "${RUN_PACKAGES[@]}"
-    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DTOLVANE_BENCH=ON
     exec build-release/bin/tolvane-bench
     ;;
 *)

@@ -41,8 +41,8 @@ int main(int argc, char **argv)
     // Qt appends the display name to every title it formats, so the window's own title is
     // formatted (its native window created) before the display name is set.
     Form1.winId();
-    TApplication::setApplicationDisplayName(TApplication::Title);
-    Form1.setWindowIconText(TApplication::Title);
+    TApplication::setApplicationDisplayName(TApplication::title());
+    Form1.setWindowIconText(TApplication::title());
     ExitAfterFirstFrameIfAsked(Form1);
     Form1.show();
     return TApplication::exec();

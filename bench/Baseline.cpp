@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     QWidget window;
     window.setFixedSize(502, 462);
     QLabel label(QStringLiteral("Tolvane子网分割器"), &window);
-    label.setFont(TForm1::WindowFont());
+    label.setFont(TForm1::windowFont());
     ExitAfterFirstFrameIfAsked(window);
     window.show();
     return TApplication::exec();

@@ -55,7 +55,7 @@ void CoreFigures()
     calc.InitialFill({192, 168, 1, 130}, 24);
     auto start = Clock::now();
     for (int i = 0; i < Rounds; ++i)
-        calc.Refresh(1 + i % 32);
+        calc.refresh(1 + i % 32);
     const double refresh = Microseconds(Clock::now() - start) * 1000 / Rounds;
 
     std::size_t sink = 0;

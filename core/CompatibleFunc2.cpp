@@ -22,7 +22,7 @@ std::size_t Utf8CharLength(unsigned char lead)
 
 } // namespace
 
-std::optional<std::int32_t> TryStrToInt(std::string_view text)
+std::optional<std::int32_t> tryStrToInt(std::string_view text)
 {
     // from_chars takes a leading "-" but not a "+".
     if (text.size() > 1 && text.front() == '+' && text[1] != '-')
@@ -35,9 +35,9 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text)
     return value;
 }
 
-std::int32_t StrToInt(std::string_view text)
+std::int32_t strToInt(std::string_view text)
 {
-    if (const auto value = TryStrToInt(text))
+    if (const auto value = tryStrToInt(text))
         return *value;
     throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
 }
@@ -48,7 +48,7 @@ std::int32_t BinToInt(std::string_view text)
     // though only the last 32 carry weight.
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = Utf8CharLength(static_cast<unsigned char>(text[i]));
-        StrToInt(text.substr(i, length));
+        strToInt(text.substr(i, length));
         i += length;
     }
 

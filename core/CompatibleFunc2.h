@@ -9,10 +9,10 @@
 // (computed in unsigned arithmetic, so wrapping is defined).
 
 // Decimal text of a signed 32-bit integer: optional sign, then one or more digits, nothing else.
-std::optional<std::int32_t> TryStrToInt(std::string_view text);
+std::optional<std::int32_t> tryStrToInt(std::string_view text);
 
-// As TryStrToInt, but raises ConversionError "'<text>' is not a valid integer value".
-std::int32_t StrToInt(std::string_view text);
+// As tryStrToInt, but raises ConversionError "'<text>' is not a valid integer value".
+std::int32_t strToInt(std::string_view text);
 
 // Reads a digit text with weights 1, 2, 4, ... from its last character on; digits above 1
 // are not refused, characters before the last 32 add nothing and the sum wraps at 32 bits.

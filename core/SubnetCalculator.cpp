@@ -12,10 +12,10 @@ namespace {
 using C = SubnetCalculator;
 using Group = std::array<DisplayField SubnetCalculator::*, 4>;
 
-constexpr Group AddressGroups{&C::ip1, &C::ip2, &C::ip3, &C::ip4};
-constexpr Group MaskGroups{&C::yanma1, &C::yanma2, &C::yanma3, &C::yanma4};
-constexpr Group NetworkGroups{&C::ziwang1, &C::ziwang2, &C::ziwang3, &C::ziwang4};
-constexpr Group BroadcastGroups{&C::guangbo1, &C::guangbo2, &C::guangbo3, &C::guangbo4};
+constexpr Group addressGroups{&C::ip1, &C::ip2, &C::ip3, &C::ip4};
+constexpr Group maskGroups{&C::yanma1, &C::yanma2, &C::yanma3, &C::yanma4};
+constexpr Group networkGroups{&C::ziwang1, &C::ziwang2, &C::ziwang3, &C::ziwang4};
+constexpr Group broadcastGroups{&C::guangbo1, &C::guangbo2, &C::guangbo3, &C::guangbo4};
 
 struct ClassRow {
     std::int32_t from, to;
@@ -25,7 +25,7 @@ struct ClassRow {
 
 // Loopback gets a 16-bit network part, and classes D and E (including typed values above
 // 255) share class C's 24 bits.
-constexpr std::array<ClassRow, 5> ClassTable{{
+constexpr std::array<ClassRow, 5> classTable{{
     {0, 126, "地址类：A类", 1},
     {127, 127, "地址类：本地回测地址", 2},
     {128, 191, "地址类：B类", 2},
@@ -33,30 +33,30 @@ constexpr std::array<ClassRow, 5> ClassTable{{
     {224, std::numeric_limits<std::int32_t>::max(), "地址类：DE两类地址我们用不上", 3},
 }};
 
-constexpr const char *Invalid = "无效";
+constexpr const char *invalid = "无效";
 
 // Subnet bits are the prefix bits beyond the classful network part: 32 - base host bits.
-std::int32_t SubnetBitBase(std::int32_t addressClass)
+std::int32_t subnetBitBase(std::int32_t addressClass)
 {
     return 32 - 8 * addressClass;
 }
 
 // With no subnet bits the classful network is not subnetted: one network. Otherwise the
 // classic rule leaves out the all-zeros and all-ones subnets.
-std::int64_t MaxSubnets(std::int32_t subnetBits)
+std::int64_t maxSubnets(std::int32_t subnetBits)
 {
     return subnetBits == 0 ? 1 : IntPower(2, subnetBits) - 2;
 }
 
 // A /31 holds two usable addresses (point-to-point links) and a /32 the one address itself.
-std::int64_t MaxHosts(std::int32_t hostBits)
+std::int64_t maxHosts(std::int32_t hostBits)
 {
     if (hostBits <= 1)
         return hostBits + 1;
     return IntPower(2, hostBits) - 2;
 }
 
-std::string Dotted(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+std::string dotted(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
 {
     return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." +
            std::to_string(d);
@@ -64,7 +64,7 @@ std::string Dotted(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t 
 
 } // namespace
 
-const std::array<SubnetCalculator::FieldEntry, 27> SubnetCalculator::Fields{{
+const std::array<SubnetCalculator::FieldEntry, 27> SubnetCalculator::namedFields{{
     {"Label4", &C::Label4},
     {"ip1", &C::ip1},
     {"ip2", &C::ip2},
@@ -94,9 +94,9 @@ const std::array<SubnetCalculator::FieldEntry, 27> SubnetCalculator::Fields{{
     {"fangwei2", &C::fangwei2},
 }};
 
-const DisplayField &SubnetCalculator::Field(std::string_view name) const
+const DisplayField &SubnetCalculator::field(std::string_view name) const
 {
-    for (const FieldEntry &entry : Fields)
+    for (const FieldEntry &entry : namedFields)
         if (entry.name == name)
             return this->*entry.field;
     throw std::out_of_range("no display field " + std::string(name));
@@ -105,14 +105,14 @@ const DisplayField &SubnetCalculator::Field(std::string_view name) const
 std::uint32_t SubnetCalculator::address() const
 {
     std::uint32_t value = 0;
-    for (const std::int32_t octet : ReadGroups(AddressGroups))
+    for (const std::int32_t octet : readGroups(addressGroups))
         value = value << 8 | static_cast<std::uint32_t>(octet);
     return value;
 }
 
 void SubnetCalculator::ClassifyFirstOctet(std::int32_t value)
 {
-    for (const ClassRow &row : ClassTable) {
+    for (const ClassRow &row : classTable) {
         if (value >= row.from && value <= row.to) {
             AddressClass = row.code;
             Label4.setText(row.text);
@@ -120,28 +120,28 @@ void SubnetCalculator::ClassifyFirstOctet(std::int32_t value)
     }
 }
 
-void SubnetCalculator::OctetChange(int octet, std::int32_t value, std::int32_t prefix)
+void SubnetCalculator::octetChange(int octet, std::int32_t value, std::int32_t prefix)
 {
     if (octet < 1 || octet > 4)
         throw std::invalid_argument("octet must be 1..4");
     if (octet == 1)
         ClassifyFirstOctet(value);
-    (this->*AddressGroups[static_cast<std::size_t>(octet - 1)])
+    (this->*addressGroups[static_cast<std::size_t>(octet - 1)])
         .setText(DecToBin8(std::to_string(value)));
     if (Armed)
-        Refresh(prefix);
+        refresh(prefix);
 }
 
 void SubnetCalculator::InitialFill(const std::array<std::int32_t, 4> &octets, std::int32_t prefix)
 {
     Armed = false;
     for (int octet = 1; octet <= 4; ++octet)
-        OctetChange(octet, octets[static_cast<std::size_t>(octet - 1)], prefix);
+        octetChange(octet, octets[static_cast<std::size_t>(octet - 1)], prefix);
     Armed = true;
-    Refresh(prefix);
+    refresh(prefix);
 }
 
-void SubnetCalculator::Refresh(std::int32_t prefix)
+void SubnetCalculator::refresh(std::int32_t prefix)
 {
     if (prefix < 1 || prefix > 32)
         throw std::invalid_argument("prefix length must be 1..32");
@@ -152,46 +152,46 @@ void SubnetCalculator::Refresh(std::int32_t prefix)
 
     if (AddressClass >= 1 && AddressClass <= 3) {
         zhujiwei.setText(std::to_string(32 - P));
-        const std::int32_t h = StrToInt(zhujiwei.text());
-        ziwangwei.setText(std::to_string(SubnetBitBase(AddressClass) - h));
+        const std::int32_t h = strToInt(zhujiwei.text());
+        ziwangwei.setText(std::to_string(subnetBitBase(AddressClass) - h));
     }
 
-    const std::int32_t s = StrToInt(ziwangwei.text());
+    const std::int32_t s = strToInt(ziwangwei.text());
     if (s < 0) {
         for (DisplayField *field : {&zhujiwei, &ziwangwei, &zuidaziwangshu, &zuidazhujishu})
-            field->setText(Invalid);
+            field->setText(invalid);
     } else {
-        zuidaziwangshu.setText(std::to_string(MaxSubnets(s)));
-        zuidazhujishu.setText(std::to_string(MaxHosts(StrToInt(zhujiwei.text()))));
+        zuidaziwangshu.setText(std::to_string(maxSubnets(s)));
+        zuidazhujishu.setText(std::to_string(maxHosts(strToInt(zhujiwei.text()))));
     }
 
     LoadAddressBits();
     ClearBinaryFields();
     for (int i = 1; i <= P; ++i)
         MaskBits[i] = '1';
-    WriteGroups(MaskBits, MaskGroups);
+    writeGroups(MaskBits, maskGroups);
 
     for (int i = 1; i <= 32; ++i)
-        NetworkBits[i] = std::to_string(StrToInt(AddressBits[i]) & StrToInt(MaskBits[i]));
+        NetworkBits[i] = std::to_string(strToInt(AddressBits[i]) & strToInt(MaskBits[i]));
     for (int i = 1; i <= P; ++i)
         BroadcastBits[i] = NetworkBits[i];
-    WriteGroups(NetworkBits, NetworkGroups);
-    WriteGroups(BroadcastBits, BroadcastGroups);
+    writeGroups(NetworkBits, networkGroups);
+    writeGroups(BroadcastBits, broadcastGroups);
 
-    const auto M = ReadGroups(MaskGroups);
-    Label17.setText(Dotted(M[0], M[1], M[2], M[3]));
+    const auto M = readGroups(maskGroups);
+    Label17.setText(dotted(M[0], M[1], M[2], M[3]));
 
     // Up to /30 the host range lies strictly between network and broadcast, so the fourth
     // number alone moves and stays in 0..255. A /31 uses both of its addresses and a /32 is
     // the one address itself, so there the range is network .. broadcast.
     const int rangeStep = P <= 30 ? 1 : 0;
-    const auto S = ReadGroups(NetworkGroups);
-    Label5.setText(Dotted(S[0], S[1], S[2], S[3]));
-    fangwei1.setText(Dotted(S[0], S[1], S[2], S[3] + rangeStep));
+    const auto S = readGroups(networkGroups);
+    Label5.setText(dotted(S[0], S[1], S[2], S[3]));
+    fangwei1.setText(dotted(S[0], S[1], S[2], S[3] + rangeStep));
 
-    const auto B = ReadGroups(BroadcastGroups);
-    Label6.setText(Dotted(B[0], B[1], B[2], B[3]));
-    fangwei2.setText(Dotted(B[0], B[1], B[2], B[3] - rangeStep));
+    const auto B = readGroups(broadcastGroups);
+    Label6.setText(dotted(B[0], B[1], B[2], B[3]));
+    fangwei2.setText(dotted(B[0], B[1], B[2], B[3] - rangeStep));
 }
 
 void SubnetCalculator::LoadAddressBits()
@@ -204,8 +204,8 @@ void SubnetCalculator::LoadAddressBits()
     // A group shorter than eight characters (never the case once the window has filled
     // them) leaves empty bits, which fail to read back as numbers instead of reading
     // past the text.
-    for (std::size_t k = 0; k < AddressGroups.size(); ++k) {
-        const std::string &group = (this->*AddressGroups[k]).text();
+    for (std::size_t k = 0; k < addressGroups.size(); ++k) {
+        const std::string &group = (this->*addressGroups[k]).text();
         for (std::size_t j = 0; j < 8; ++j)
             AddressBits[static_cast<int>(8 * k + j + 1)] =
                 j < group.size() ? group.substr(j, 1) : "";
@@ -214,12 +214,12 @@ void SubnetCalculator::LoadAddressBits()
 
 void SubnetCalculator::ClearBinaryFields()
 {
-    for (const Group *group : {&MaskGroups, &NetworkGroups, &BroadcastGroups})
+    for (const Group *group : {&maskGroups, &networkGroups, &broadcastGroups})
         for (DisplayField C::*field : *group)
             (this->*field).setText("");
 }
 
-void SubnetCalculator::WriteGroups(BitTable &bits, const Group &group)
+void SubnetCalculator::writeGroups(BitTable &bits, const Group &group)
 {
     for (std::size_t k = 0; k < group.size(); ++k) {
         DisplayField &field = this->*group[k];
@@ -228,7 +228,7 @@ void SubnetCalculator::WriteGroups(BitTable &bits, const Group &group)
     }
 }
 
-std::array<std::int32_t, 4> SubnetCalculator::ReadGroups(const Group &group) const
+std::array<std::int32_t, 4> SubnetCalculator::readGroups(const Group &group) const
 {
     std::array<std::int32_t, 4> values{};
     for (std::size_t k = 0; k < group.size(); ++k)

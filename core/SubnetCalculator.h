@@ -15,9 +15,8 @@
 // result is written into a display field named after the control that shows it. Several
 // steps read back a field an earlier step wrote, so each field reads back exactly its text.
 //
-// The window calls OctetChange for an octet input, Refresh for the prefix control and
-// InitialFill once when it is first shown, then copies the fields that changed (Fields,
-// DisplayField::takeChange) into its controls.
+// The window calls octetChange for an octet input, refresh for the prefix control and
+// InitialFill once when it is first shown, then shows every field in its control.
 class SubnetCalculator
 {
 public:
@@ -37,10 +36,11 @@ public:
         std::string_view name;
         DisplayField SubnetCalculator::*field;
     };
-    // Every display field with the name of the control that shows it.
-    static const std::array<FieldEntry, 27> Fields;
+    // Every display field with the name of the control that shows it, for whatever knows the
+    // fields by name (the tests' integer model); the window binds its controls directly.
+    static const std::array<FieldEntry, 27> namedFields;
     // The field of that name (std::out_of_range for a name that is none).
-    const DisplayField &Field(std::string_view name) const;
+    const DisplayField &field(std::string_view name) const;
 
     // Sets the class code and class text from the first octet's value; a negative value
     // keeps both as they were.
@@ -48,14 +48,14 @@ public:
 
     // An octet input (1..4) now holds `value`: classify it if it is the first, write its
     // binary group and, once armed, refresh with prefix length `prefix`.
-    void OctetChange(int octet, std::int32_t value, std::int32_t prefix);
+    void octetChange(int octet, std::int32_t value, std::int32_t prefix);
 
     // First show: fill the address groups without refreshing, then arm and refresh once.
     void InitialFill(const std::array<std::int32_t, 4> &octets, std::int32_t prefix);
 
     // Recomputes every field but the class text and the address groups for prefix length
     // 1..32 (std::invalid_argument otherwise).
-    void Refresh(std::int32_t prefix);
+    void refresh(std::int32_t prefix);
 
     // The address as the groups ip1..ip4 hold it (the low byte of each octet's value), and
     // the bits of its classful network part (8, 16 or 24; 0 before the first classification).
@@ -63,7 +63,7 @@ public:
     int networkBits() const { return 8 * AddressClass; }
 
     // How many refreshes have run, so that a caller can tell one from two.
-    std::uint64_t RefreshCount() const { return m_refreshCount; }
+    std::uint64_t refreshCount() const { return m_refreshCount; }
 
 private:
     // Bits 1..32 as one-character texts; entry 1 is the most significant bit of octet 1.
@@ -78,9 +78,9 @@ private:
 
     void LoadAddressBits();
     void ClearBinaryFields();
-    void WriteGroups(BitTable &bits, const std::array<DisplayField SubnetCalculator::*, 4> &group);
+    void writeGroups(BitTable &bits, const std::array<DisplayField SubnetCalculator::*, 4> &group);
     std::array<std::int32_t, 4>
-    ReadGroups(const std::array<DisplayField SubnetCalculator::*, 4> &group) const;
+    readGroups(const std::array<DisplayField SubnetCalculator::*, 4> &group) const;
 
     bool Armed = false;
     std::int32_t AddressClass = 0;

@@ -52,7 +52,7 @@ void CheckFields(const SubnetCalculator &calc, const Model &model)
 {
     reference::ForEachField(reference::Compute(model.address, model.prefix, model.classValue),
                             [&calc](const char *name, const std::string &expected) {
-                                if (calc.Field(name).text() != expected)
+                                if (calc.field(name).text() != expected)
                                     std::abort();
                             });
 }
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 2: {
             const int octet = bytes.byte() % 4 + 1;
             const std::int32_t value = bytes.byte() % 2 ? bytes.int32() : bytes.int32() % 1000;
-            calc.OctetChange(octet, value, model.prefix);
+            calc.octetChange(octet, value, model.prefix);
             const int shift = 8 * (4 - octet);
             model.address = (model.address & ~(0xFFU << shift)) |
                             ((static_cast<std::uint32_t>(value) & 0xFFU) << shift);
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         default: // the prefix control
             model.prefix = bytes.byte() % 32 + 1;
-            calc.Refresh(model.prefix);
+            calc.refresh(model.prefix);
             CheckFields(calc, model);
             break;
         }

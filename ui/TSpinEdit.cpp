@@ -55,7 +55,7 @@ TSpinEdit::TSpinEdit(QWidget *parent)
 
 int TSpinEdit::value() const
 {
-    return TryStrToInt(text().toStdString()).value_or(0);
+    return tryStrToInt(text().toStdString()).value_or(0);
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
@@ -94,7 +94,7 @@ void TSpinEdit::focusOutEvent(QFocusEvent *event)
     // shows.
     if (text().isEmpty())
         return;
-    const auto read = TryStrToInt(text().toStdString());
+    const auto read = tryStrToInt(text().toStdString());
     if (!read || *read != clamped(*read))
         writeValue(clamped(read.value_or(0)));
 }

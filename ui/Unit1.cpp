@@ -2,34 +2,75 @@
 #include "ui/Unit1.h"
 
 #include "ui/TApplication.h"
+#include "ui_Unit1.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QShowEvent>
+
+#include <array>
+#include <variant>
 
 namespace {
 
-// Runs a handler from a signal. Exceptions must not unwind through Qt's own frames, so one
-// that escapes is shown here, as the application shows one that escapes an event.
-template <typename Handler> auto Guarded(TForm1 *form, Handler handler)
+using C = SubnetCalculator;
+
+// A display field of the calculator and the control that shows it.
+struct Binding {
+    const DisplayField C::*field;
+    std::variant<QLabel *, QLineEdit *> control;
+};
+
+std::array<Binding, 27> bindings(const Ui::TForm1 &ui)
 {
-    return [form, handler] {
-        try {
-            (form->*handler)();
-        } catch (const std::exception &error) {
-            TApplication::ShowException(error);
-        }
-    };
+    return {{
+        {&C::Label4, ui.Label4},
+        {&C::ip1, ui.ip1},
+        {&C::ip2, ui.ip2},
+        {&C::ip3, ui.ip3},
+        {&C::ip4, ui.ip4},
+        {&C::Label11, ui.Label11},
+        {&C::zhujiwei, ui.zhujiwei},
+        {&C::ziwangwei, ui.ziwangwei},
+        {&C::zuidaziwangshu, ui.zuidaziwangshu},
+        {&C::zuidazhujishu, ui.zuidazhujishu},
+        {&C::yanma1, ui.yanma1},
+        {&C::yanma2, ui.yanma2},
+        {&C::yanma3, ui.yanma3},
+        {&C::yanma4, ui.yanma4},
+        {&C::ziwang1, ui.ziwang1},
+        {&C::ziwang2, ui.ziwang2},
+        {&C::ziwang3, ui.ziwang3},
+        {&C::ziwang4, ui.ziwang4},
+        {&C::guangbo1, ui.guangbo1},
+        {&C::guangbo2, ui.guangbo2},
+        {&C::guangbo3, ui.guangbo3},
+        {&C::guangbo4, ui.guangbo4},
+        {&C::Label17, ui.Label17},
+        {&C::Label5, ui.Label5},
+        {&C::Label6, ui.Label6},
+        {&C::fangwei1, ui.fangwei1},
+        {&C::fangwei2, ui.fangwei2},
+    }};
+}
+
+QString shown(const DisplayField &field)
+{
+    return QString::fromStdString(field.text());
 }
 
 } // namespace
 
-QFont TForm1::WindowFont()
+QFont TForm1::windowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun")});
+    // Where SimSun is missing (every Linux desktop), AR PL UMing is the Song (Ming) face that
+    // looks like it; without it fontconfig would pick a sans face.
+    font.setFamilies(
+        {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
     font.setPixelSize(13);
     font.setBold(true);
     // The Song face has no hints of its own, so FreeType would auto-hint every glyph, the
@@ -40,35 +81,40 @@ QFont TForm1::WindowFont()
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_ui(std::make_unique<Ui::TForm1>())
 {
-    setFont(WindowFont());
-    ui.setupUi(this);
+    setFont(windowFont());
+    m_ui->setupUi(this);
     move(357, 106); // the window opens where it was designed, not centred
     setWindowIcon(QIcon(QStringLiteral(":/org.tolvane.SubnetSplitter.png")));
 
-    for (const auto &entry : SubnetCalculator::Fields) {
-        const QString name =
-            QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
-        if (auto *label = findChild<TLabel *>(name))
-            m_bindings.push_back({entry.field, label});
-        else
-            m_bindings.push_back({entry.field, findChild<QLineEdit *>(name)});
-    }
+    const auto bind = [this](auto *control, auto signal, void (TForm1::*handler)()) {
+        connect(control, signal, this, [this, handler] { handle(handler); });
+    };
+    bind(m_ui->SpinEdit1, &QLineEdit::textChanged, &TForm1::SpinEdit1Change);
+    bind(m_ui->SpinEdit2, &QLineEdit::textChanged, &TForm1::SpinEdit2Change);
+    bind(m_ui->SpinEdit3, &QLineEdit::textChanged, &TForm1::SpinEdit3Change);
+    bind(m_ui->SpinEdit4, &QLineEdit::textChanged, &TForm1::SpinEdit4Change);
+    bind(m_ui->ScrollBar1, &QScrollBar::valueChanged, &TForm1::ScrollBar1Change);
+}
 
-    connect(ui.SpinEdit1, &QLineEdit::textChanged, this, Guarded(this, &TForm1::SpinEdit1Change));
-    connect(ui.SpinEdit2, &QLineEdit::textChanged, this, Guarded(this, &TForm1::SpinEdit2Change));
-    connect(ui.SpinEdit3, &QLineEdit::textChanged, this, Guarded(this, &TForm1::SpinEdit3Change));
-    connect(ui.SpinEdit4, &QLineEdit::textChanged, this, Guarded(this, &TForm1::SpinEdit4Change));
-    connect(ui.ScrollBar1, &QScrollBar::valueChanged, this,
-            Guarded(this, &TForm1::ScrollBar1Change));
+TForm1::~TForm1() = default;
+
+void TForm1::handle(void (TForm1::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception &error) {
+        QMessageBox::critical(this, TApplication::title(), QString::fromUtf8(error.what()));
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)
 {
     // The window manager showing it again (after iconifying) is not a new show.
     if (!event->spontaneous())
-        FormShow();
+        handle(&TForm1::FormShow);
     QWidget::showEvent(event);
 }
 
@@ -83,39 +129,41 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 void TForm1::addWindowActions(QMenu &menu)
 {
     menu.addAction(QStringLiteral("复制全部结果"), this,
-                   [this] { QGuiApplication::clipboard()->setText(ResultsText()); });
+                   [this] { QGuiApplication::clipboard()->setText(resultsText()); });
 }
 
-QString TForm1::ResultsText() const
+QString TForm1::resultsText() const
 {
-    const auto field = [this](const char *name) {
-        return QString::fromStdString(m_calc.Field(name).text());
-    };
-    const auto groups = [&field](const char *a, const char *b, const char *c, const char *d) {
-        return QStringList{field(a), field(b), field(c), field(d)}.join(u' ');
+    const C &calc = m_calc;
+    const auto groups = [](const DisplayField &a, const DisplayField &b, const DisplayField &c,
+                           const DisplayField &d) {
+        return QStringList{shown(a), shown(b), shown(c), shown(d)}.join(u' ');
     };
     QStringList octets;
-    for (const TSpinEdit *input : {ui.SpinEdit1, ui.SpinEdit2, ui.SpinEdit3, ui.SpinEdit4})
+    for (const TSpinEdit *input :
+         {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4})
         octets << QString::number(input->value());
 
     const QStringList lines{
         QStringLiteral("IP地址：") + octets.join(u'.'),
-        field("Label4"),
-        QStringLiteral("IP地址（二进制）：") + groups("ip1", "ip2", "ip3", "ip4"),
-        field("Label11"),
-        QStringLiteral("子网掩码：") + field("Label17"),
-        QStringLiteral("子网掩码（二进制）：") + groups("yanma1", "yanma2", "yanma3", "yanma4"),
-        QStringLiteral("子网地址：") + field("Label5"),
-        QStringLiteral("子网地址（二进制）：") + groups("ziwang1", "ziwang2", "ziwang3", "ziwang4"),
-        QStringLiteral("广播地址：") + field("Label6"),
+        shown(calc.Label4),
+        QStringLiteral("IP地址（二进制）：") + groups(calc.ip1, calc.ip2, calc.ip3, calc.ip4),
+        shown(calc.Label11),
+        QStringLiteral("子网掩码：") + shown(calc.Label17),
+        QStringLiteral("子网掩码（二进制）：") +
+            groups(calc.yanma1, calc.yanma2, calc.yanma3, calc.yanma4),
+        QStringLiteral("子网地址：") + shown(calc.Label5),
+        QStringLiteral("子网地址（二进制）：") +
+            groups(calc.ziwang1, calc.ziwang2, calc.ziwang3, calc.ziwang4),
+        QStringLiteral("广播地址：") + shown(calc.Label6),
         QStringLiteral("广播地址（二进制）：") +
-            groups("guangbo1", "guangbo2", "guangbo3", "guangbo4"),
-        QStringLiteral("子网位：") + field("ziwangwei"),
-        QStringLiteral("最大子网数：") + field("zuidaziwangshu"),
-        QStringLiteral("主机位：") + field("zhujiwei"),
-        QStringLiteral("最大主机数：") + field("zuidazhujishu"),
-        QStringLiteral("地址范围：") + field("fangwei1") + QStringLiteral(" 到 ") +
-            field("fangwei2"),
+            groups(calc.guangbo1, calc.guangbo2, calc.guangbo3, calc.guangbo4),
+        QStringLiteral("子网位：") + shown(calc.ziwangwei),
+        QStringLiteral("最大子网数：") + shown(calc.zuidaziwangshu),
+        QStringLiteral("主机位：") + shown(calc.zhujiwei),
+        QStringLiteral("最大主机数：") + shown(calc.zuidazhujishu),
+        QStringLiteral("地址范围：") + shown(calc.fangwei1) + QStringLiteral(" 到 ") +
+            shown(calc.fangwei2),
     };
     return lines.join(u'\n') + u'\n';
 }
@@ -123,7 +171,7 @@ QString TForm1::ResultsText() const
 void TForm1::setAddress(std::uint32_t address)
 {
     int shift = 24;
-    for (TSpinEdit *input : {ui.SpinEdit1, ui.SpinEdit2, ui.SpinEdit3, ui.SpinEdit4}) {
+    for (TSpinEdit *input : {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4}) {
         const QString text = QString::number((address >> shift) & 0xFFU);
         if (input->text() != text)
             input->setText(text);
@@ -138,52 +186,56 @@ void TForm1::FormShow()
 
 void TForm1::InitialFill()
 {
-    m_calc.InitialFill({ui.SpinEdit1->value(), ui.SpinEdit2->value(), ui.SpinEdit3->value(),
-                        ui.SpinEdit4->value()},
-                       ui.ScrollBar1->value());
-    ShowChangedFields();
+    m_calc.InitialFill({m_ui->SpinEdit1->value(), m_ui->SpinEdit2->value(),
+                        m_ui->SpinEdit3->value(), m_ui->SpinEdit4->value()},
+                       m_ui->ScrollBar1->value());
+    showFields();
 }
 
 void TForm1::SpinEdit1Change()
 {
-    OctetChange(1, ui.SpinEdit1);
+    octetChange(1, m_ui->SpinEdit1->value());
 }
 
 void TForm1::SpinEdit2Change()
 {
-    OctetChange(2, ui.SpinEdit2);
+    octetChange(2, m_ui->SpinEdit2->value());
 }
 
 void TForm1::SpinEdit3Change()
 {
-    OctetChange(3, ui.SpinEdit3);
+    octetChange(3, m_ui->SpinEdit3->value());
 }
 
 void TForm1::SpinEdit4Change()
 {
-    OctetChange(4, ui.SpinEdit4);
+    octetChange(4, m_ui->SpinEdit4->value());
 }
 
 void TForm1::ScrollBar1Change()
 {
-    m_calc.Refresh(ui.ScrollBar1->value());
-    ShowChangedFields();
+    m_calc.refresh(m_ui->ScrollBar1->value());
+    showFields();
 }
 
-void TForm1::OctetChange(int octet, const TSpinEdit *input)
+void TForm1::octetChange(int octet, int value)
 {
-    m_calc.OctetChange(octet, input->value(), ui.ScrollBar1->value());
-    ShowChangedFields();
+    m_calc.octetChange(octet, value, m_ui->ScrollBar1->value());
+    showFields();
 }
 
-void TForm1::ShowChangedFields()
+// Only a text that differs reaches its control: an unchanged field is not repainted, and a
+// selection the user made in it stays.
+void TForm1::showFields()
 {
-    for (const Binding &binding : m_bindings) {
-        DisplayField &field = m_calc.*binding.field;
-        if (field.takeChange()) {
-            const QString text = QString::fromStdString(field.text());
-            std::visit([&text](auto *control) { control->setText(text); }, binding.control);
-        }
+    for (const Binding &binding : bindings(*m_ui)) {
+        const QString text = shown(m_calc.*binding.field);
+        std::visit(
+            [&text](auto *control) {
+                if (control->text() != text)
+                    control->setText(text);
+            },
+            binding.control);
     }
     emit refreshed();
 }

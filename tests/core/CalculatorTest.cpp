@@ -24,7 +24,7 @@ std::array<std::int32_t, 4> Octets(std::uint32_t address)
 
 const std::string &Text(const SubnetCalculator &calc, std::string_view name)
 {
-    return calc.Field(name).text();
+    return calc.field(name).text();
 }
 
 // Every field against the integer model; returns the number of differences.
@@ -51,21 +51,21 @@ TEST(CalculatorTest, StartStateIsZeroAddressWithPrefix24)
     EXPECT_EQ(calc.Label11.text(), "子网掩码位数: 24");
     EXPECT_EQ(calc.yanma4.text(), "00000000");
     EXPECT_EQ(calc.guangbo4.text(), "11111111");
-    EXPECT_EQ(calc.RefreshCount(), 1U) << "the initial fill refreshes exactly once";
+    EXPECT_EQ(calc.refreshCount(), 1U) << "the initial fill refreshes exactly once";
 }
 
 TEST(CalculatorTest, OctetChangesRefreshOnlyOnceArmed)
 {
     SubnetCalculator calc;
-    calc.OctetChange(3, 7, 24);
+    calc.octetChange(3, 7, 24);
     EXPECT_EQ(calc.ip3.text(), "00000111");
-    EXPECT_EQ(calc.RefreshCount(), 0U);
+    EXPECT_EQ(calc.refreshCount(), 0U);
     EXPECT_EQ(calc.Label11.text(), "");
 
     calc.InitialFill({10, 0, 7, 0}, 24);
-    calc.OctetChange(4, 1, 24);
-    calc.OctetChange(2, 2, 24);
-    EXPECT_EQ(calc.RefreshCount(), 3U);
+    calc.octetChange(4, 1, 24);
+    calc.octetChange(2, 2, 24);
+    EXPECT_EQ(calc.refreshCount(), 3U);
     ExpectMatchesReference(calc, 0x0A020701, 24);
 }
 
@@ -73,12 +73,12 @@ TEST(CalculatorTest, NegativeFirstOctetKeepsThePreviousClass)
 {
     SubnetCalculator calc;
     calc.InitialFill({192, 168, 1, 130}, 26);
-    calc.OctetChange(1, -5, 26);
+    calc.octetChange(1, -5, 26);
     EXPECT_EQ(calc.Label4.text(), "地址类：C类");
     EXPECT_EQ(calc.ip1.text(), "11111011");
     EXPECT_EQ(calc.ziwangwei.text(), "2") << "class C's 24 network bits still apply";
 
-    calc.OctetChange(1, 10, 26);
+    calc.octetChange(1, 10, 26);
     EXPECT_EQ(calc.Label4.text(), "地址类：A类");
     EXPECT_EQ(calc.ziwangwei.text(), "18");
 }
@@ -96,34 +96,12 @@ TEST(CalculatorTest, TypedValuesAbove255AreClassDE)
 TEST(CalculatorTest, RefusesWhatTheWindowNeverSends)
 {
     SubnetCalculator calc;
-    EXPECT_THROW(calc.Refresh(12), ConversionError) << "no class yet: nothing to read back";
+    EXPECT_THROW(calc.refresh(12), ConversionError) << "no class yet: nothing to read back";
     calc.InitialFill({0, 0, 0, 0}, 24);
-    EXPECT_THROW(calc.Refresh(0), std::invalid_argument);
-    EXPECT_THROW(calc.Refresh(33), std::invalid_argument);
-    EXPECT_THROW(calc.OctetChange(5, 1, 24), std::invalid_argument);
+    EXPECT_THROW(calc.refresh(0), std::invalid_argument);
+    EXPECT_THROW(calc.refresh(33), std::invalid_argument);
+    EXPECT_THROW(calc.octetChange(5, 1, 24), std::invalid_argument);
     ExpectMatchesReference(calc, 0, 24);
-}
-
-TEST(CalculatorTest, ReportsOnlyTheFieldsThatChanged)
-{
-    SubnetCalculator calc;
-    calc.InitialFill({192, 168, 1, 130}, 26);
-    for (const auto &entry : SubnetCalculator::Fields)
-        (calc.*entry.field).takeChange();
-
-    calc.Refresh(26); // same prefix: every field is rewritten to the same text
-    for (const auto &entry : SubnetCalculator::Fields)
-        EXPECT_FALSE((calc.*entry.field).takeChange()) << entry.name;
-
-    calc.Refresh(27);
-    std::vector<std::string_view> changed;
-    for (const auto &entry : SubnetCalculator::Fields)
-        if ((calc.*entry.field).takeChange())
-            changed.push_back(entry.name);
-    const std::vector<std::string_view> expected{
-        "Label11", "zhujiwei", "ziwangwei", "zuidaziwangshu", "zuidazhujishu",
-        "yanma4",  "guangbo4", "Label17",   "Label6",         "fangwei2"};
-    EXPECT_EQ(changed, expected);
 }
 
 struct Worked {
@@ -143,9 +121,9 @@ TEST_P(WorkedResultsTest, ShowsTheWorkedResult)
     const Worked &w = GetParam();
     SubnetCalculator calc;
     calc.InitialFill({0, 0, 0, 0}, 24);
-    calc.Refresh(w.prefix);
+    calc.refresh(w.prefix);
     for (int octet = 1; octet <= 4; ++octet)
-        calc.OctetChange(octet, w.address[static_cast<std::size_t>(octet - 1)], w.prefix);
+        calc.octetChange(octet, w.address[static_cast<std::size_t>(octet - 1)], w.prefix);
 
     EXPECT_EQ(calc.Label4.text(), w.classText);
     EXPECT_EQ(calc.ziwangwei.text(), w.subnetBits);
@@ -219,7 +197,7 @@ TEST(CrossCheckTest, EveryOctetValueForEveryPrefix)
             const int shift = 8 * (4 - octet);
             for (std::uint32_t value = 0; value <= 255; ++value) {
                 const std::uint32_t address = (base & ~(0xFFU << shift)) | (value << shift);
-                calc.OctetChange(octet, static_cast<std::int32_t>(value), prefix);
+                calc.octetChange(octet, static_cast<std::int32_t>(value), prefix);
                 ASSERT_EQ(ExpectMatchesReference(calc, address, prefix), 0);
             }
         }
@@ -239,13 +217,13 @@ TEST(CrossCheckTest, SeededRandomEvents)
     for (int round = 0; round < 100000; ++round) {
         if (random() % 4 == 0) {
             prefix = static_cast<int>(random() % 32) + 1;
-            calc.Refresh(prefix);
+            calc.refresh(prefix);
         } else {
             const std::uint32_t next = static_cast<std::uint32_t>(random());
             for (int octet = 1; octet <= 4; ++octet) {
                 const int shift = 8 * (4 - octet);
                 if (((next ^ address) >> shift) & 0xFF)
-                    calc.OctetChange(octet, static_cast<std::int32_t>((next >> shift) & 0xFF),
+                    calc.octetChange(octet, static_cast<std::int32_t>((next >> shift) & 0xFF),
                                      prefix);
             }
             address = next;

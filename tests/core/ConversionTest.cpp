@@ -112,18 +112,18 @@ TEST(BinToIntErrorTest, NamesTheFirstCharacterThatIsNoDigit)
 
 TEST(StrToIntTest, ReadsSignedDecimalText)
 {
-    EXPECT_EQ(StrToInt("0"), 0);
-    EXPECT_EQ(StrToInt("-5"), -5);
-    EXPECT_EQ(StrToInt("+5"), 5);
-    EXPECT_EQ(StrToInt("007"), 7);
-    EXPECT_EQ(StrToInt("2147483647"), std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(StrToInt("-2147483648"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(strToInt("0"), 0);
+    EXPECT_EQ(strToInt("-5"), -5);
+    EXPECT_EQ(strToInt("+5"), 5);
+    EXPECT_EQ(strToInt("007"), 7);
+    EXPECT_EQ(strToInt("2147483647"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(strToInt("-2147483648"), std::numeric_limits<std::int32_t>::min());
     for (const char *bad : {"", "-", "+", "+-5", " 5", "5 ", "2147483648", "无效", "1.0"}) {
-        EXPECT_FALSE(TryStrToInt(bad).has_value()) << bad;
-        EXPECT_THROW(StrToInt(bad), ConversionError) << bad;
+        EXPECT_FALSE(tryStrToInt(bad).has_value()) << bad;
+        EXPECT_THROW(strToInt(bad), ConversionError) << bad;
     }
     try {
-        StrToInt("无效");
+        strToInt("无效");
     } catch (const ConversionError &error) {
         EXPECT_STREQ(error.what(), "'无效' is not a valid integer value");
     }

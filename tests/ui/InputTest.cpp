@@ -35,6 +35,7 @@ private slots:
     void prefixDragRefreshesAtEveryPosition();
     void fourthOctetNeverChangesTheClass();
     void escapedExceptionIsShownAndTheProgramGoesOn();
+    void unchangedResultsKeepTheirSelection();
 };
 
 void InputTest::firstShowState()
@@ -268,16 +269,8 @@ void InputTest::fourthOctetNeverChangesTheClass()
 
 void InputTest::escapedExceptionIsShownAndTheProgramGoesOn()
 {
-    struct Thrower : QObject {
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::KeyPress)
-                throw std::runtime_error("'x' is not a valid integer value");
-            return false;
-        }
-    } thrower;
-    octet(1)->installEventFilter(&thrower);
-
+    // The calculator refuses a prefix beyond 32; a prefix control that allowed one would make
+    // the handler throw. The message is shown and the window goes on.
     QString shown;
     QTimer::singleShot(0, this, [&shown] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -285,13 +278,26 @@ void InputTest::escapedExceptionIsShownAndTheProgramGoesOn()
             box->accept();
         }
     });
-    octet(1)->setFocus();
-    QTest::keyClick(octet(1), Qt::Key_7);
-    QCOMPARE(shown, QStringLiteral("'x' is not a valid integer value"));
+    prefix()->setMaximum(33);
+    prefix()->setFocus();
+    QTest::keyClick(prefix(), Qt::Key_End);
+    QCOMPARE(shown, QStringLiteral("prefix length must be 1..32"));
 
-    octet(1)->removeEventFilter(&thrower);
+    prefix()->setMaximum(32);
     retype(1, QStringLiteral("130"));
     QCOMPARE(text("Label4"), QStringLiteral("地址类：B类"));
+    QCOMPARE(differenceFromReference(0x82000000, 32), QString());
+}
+
+void InputTest::unchangedResultsKeepTheirSelection()
+{
+    // A refresh rewrites only the fields whose text changes: the mask does not depend on the
+    // address, so a selection in it survives typing.
+    auto *mask = control<QLineEdit>("yanma1");
+    mask->setSelection(0, 4);
+    retype(4, QStringLiteral("77"));
+    QCOMPARE(text("ip4"), QStringLiteral("01001101"));
+    QCOMPARE(mask->selectedText(), QStringLiteral("1111"));
 }
 
 TOLVANE_TEST_MAIN(InputTest)

@@ -178,6 +178,10 @@ void LayoutTest::labelsFitTheirCaptions()
     QCOMPARE(classText->x(), left);
     QVERIFY(classText->width() >= classText->sizeHint().width());
     QVERIFY(classText->width() > 56);
+    // However the text is set: QLabel::setText is not virtual.
+    QLabel *asQLabel = classText;
+    asQLabel->setText(classText->text() + QStringLiteral("，再长一些"));
+    QCOMPARE(classText->size(), classText->sizeHint());
     retype(1, QStringLiteral("0"));
     for (TLabel *label : form().findChildren<TLabel *>())
         QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));

@@ -5,6 +5,7 @@
 // fields by name.
 
 #include "reference/SubnetReference.h"
+#include "ui/TLabel.h"
 #include "ui/TScrollBar.h"
 #include "ui/TSpinEdit.h"
 #include "ui/Unit1.h"
@@ -89,7 +90,7 @@ protected:
             return label->text();
         return control<QLineEdit>(name)->text();
     }
-    std::uint64_t refreshes() const { return m_form->calculator().RefreshCount(); }
+    std::uint64_t refreshes() const { return m_form->calculator().refreshCount(); }
 
     // Every result field against the integer model; returns a description of the first
     // difference, or an empty string.
