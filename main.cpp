@@ -11,10 +11,10 @@
 
 namespace {
 
-QtMessageHandler QtsOwnHandler = nullptr;
+QtMessageHandler qtsOwnHandler = nullptr;
 
 // Without a display Qt prints several lines and aborts; say it in one line and exit.
-void ReportMissingDisplay(QtMsgType type, const QMessageLogContext &context, const QString &text)
+void reportMissingDisplay(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
         const char *display = std::getenv("DISPLAY");
@@ -25,16 +25,16 @@ void ReportMissingDisplay(QtMsgType type, const QMessageLogContext &context, con
         std::_Exit(1);
     }
     if (!QByteArray(context.category).startsWith("qt.qpa")) // the line above says it
-        QtsOwnHandler(type, context, text);
+        qtsOwnHandler(type, context, text);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QtsOwnHandler = qInstallMessageHandler(ReportMissingDisplay);
+    qtsOwnHandler = qInstallMessageHandler(reportMissingDisplay);
     TApplication app(argc, argv);
-    qInstallMessageHandler(QtsOwnHandler);
+    qInstallMessageHandler(qtsOwnHandler);
 
     TApplication::setDesktopFileName(QStringLiteral("org.tolvane.SubnetSplitter"));
     TForm1 Form1;
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     Form1.winId();
     TApplication::setApplicationDisplayName(TApplication::title());
     Form1.setWindowIconText(TApplication::title());
-    ExitAfterFirstFrameIfAsked(Form1);
+    exitAfterFirstFrameIfAsked(Form1);
     Form1.show();
     return TApplication::exec();
 }

@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     window.setFixedSize(502, 462);
     QLabel label(QStringLiteral("Tolvane子网分割器"), &window);
     label.setFont(TForm1::windowFont());
-    ExitAfterFirstFrameIfAsked(window);
+    exitAfterFirstFrameIfAsked(window);
     window.show();
     return TApplication::exec();
 }

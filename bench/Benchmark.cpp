@@ -36,40 +36,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Microseconds(Clock::duration d)
+double microseconds(Clock::duration d)
 {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-double Percentile(std::vector<double> samples, double fraction)
+double percentile(std::vector<double> samples, double fraction)
 {
     std::sort(samples.begin(), samples.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
     return samples[index];
 }
 
-void CoreFigures()
+void coreFigures()
 {
-    constexpr int Rounds = 200000;
+    constexpr int rounds = 200000;
     SubnetCalculator calc;
     calc.InitialFill({192, 168, 1, 130}, 24);
     auto start = Clock::now();
-    for (int i = 0; i < Rounds; ++i)
+    for (int i = 0; i < rounds; ++i)
         calc.refresh(1 + i % 32);
-    const double refresh = Microseconds(Clock::now() - start) * 1000 / Rounds;
+    const double refresh = microseconds(Clock::now() - start) * 1000 / rounds;
 
     std::size_t sink = 0;
     start = Clock::now();
-    for (int i = 0; i < Rounds; ++i)
+    for (int i = 0; i < rounds; ++i)
         sink += reference::Compute(0xC0A80182, 1 + i % 32).last.size();
-    const double plain = Microseconds(Clock::now() - start) * 1000 / Rounds;
+    const double plain = microseconds(Clock::now() - start) * 1000 / rounds;
 
     std::printf("core      refresh %.0f ns, integer model %.0f ns: ratio %.2f (%zu)\n", refresh,
                 plain, refresh / plain, sink % 2);
 }
 
 // Times `action` followed by the repaint it causes; returns microseconds per sample.
-template <typename Action> std::vector<double> TimeActions(int count, Action action)
+template <typename Action> std::vector<double> timeActions(int count, Action action)
 {
     std::vector<double> samples;
     for (int i = -200; i < count; ++i) { // the first 200 warm up
@@ -77,18 +77,18 @@ template <typename Action> std::vector<double> TimeActions(int count, Action act
         action(i);
         QCoreApplication::processEvents(); // delivers the update request: paints and flushes
         if (i >= 0)
-            samples.push_back(Microseconds(Clock::now() - start));
+            samples.push_back(microseconds(Clock::now() - start));
     }
     return samples;
 }
 
-void PrintLatency(const char *what, const std::vector<double> &samples)
+void printLatency(const char *what, const std::vector<double> &samples)
 {
     std::printf("window    %-26s median %.0f us, p99 %.0f us (%zu actions)\n", what,
-                Percentile(samples, 0.5), Percentile(samples, 0.99), samples.size());
+                percentile(samples, 0.5), percentile(samples, 0.99), samples.size());
 }
 
-void WindowFigures()
+void windowFigures()
 {
     TForm1 form;
     form.show();
@@ -97,7 +97,7 @@ void WindowFigures()
     auto *input = form.findChild<TSpinEdit *>(QStringLiteral("SpinEdit4"));
     input->setFocus();
     QTest::keyClick(input, Qt::Key_Backspace);
-    PrintLatency("key into an octet input", TimeActions(2000, [input](int i) {
+    printLatency("key into an octet input", timeActions(2000, [input](int i) {
                      if (i % 2)
                          QTest::keyClick(input, Qt::Key_Backspace);
                      else
@@ -106,7 +106,7 @@ void WindowFigures()
 
     auto *bar = form.findChild<TScrollBar *>(QStringLiteral("ScrollBar1"));
     bar->setFocus();
-    PrintLatency("prefix step", TimeActions(2000, [bar](int i) {
+    printLatency("prefix step", timeActions(2000, [bar](int i) {
                      QTest::keyClick(bar, i % 2 ? Qt::Key_Left : Qt::Key_Right);
                  }));
 }
@@ -116,7 +116,7 @@ struct Child {
     int output = -1;
 };
 
-Child Spawn(const QString &program, bool exitAfterFirstFrame)
+Child spawn(const QString &program, bool exitAfterFirstFrame)
 {
     std::vector<std::string> variables{"QT_QPA_PLATFORM=offscreen"};
     if (exitAfterFirstFrame)
@@ -154,13 +154,13 @@ struct Launch {
     double peakMiB = 0;
 };
 
-Launch TimeLaunch(const QString &program)
+Launch timeLaunch(const QString &program)
 {
     const auto start = Clock::now();
-    const Child child = Spawn(program, true);
+    const Child child = spawn(program, true);
     char buffer[64];
     const bool framed = read(child.output, buffer, sizeof buffer) > 0;
-    const double elapsed = Microseconds(Clock::now() - start) / 1000;
+    const double elapsed = microseconds(Clock::now() - start) / 1000;
     close(child.output);
     int status = 0;
     rusage usage{};
@@ -171,61 +171,77 @@ Launch TimeLaunch(const QString &program)
     return {elapsed, ms(usage.ru_utime) + ms(usage.ru_stime), double(usage.ru_maxrss) / 1024};
 }
 
-void StartupFigures(const QString &program, const QString &baseline)
+void startupFigures(const QString &program, const QString &baseline)
 {
-    constexpr int Runs = 31;
+    constexpr int runs = 31;
     std::vector<double> time[2], cpu[2], memory[2];
-    TimeLaunch(program); // warm the file cache for both
-    TimeLaunch(baseline);
-    for (int i = 0; i < Runs; ++i) {
+    timeLaunch(program); // warm the file cache for both
+    timeLaunch(baseline);
+    for (int i = 0; i < runs; ++i) {
         for (int which = 0; which < 2; ++which) {
-            const Launch launch = TimeLaunch(which == 0 ? program : baseline);
+            const Launch launch = timeLaunch(which == 0 ? program : baseline);
             time[which].push_back(launch.milliseconds);
             cpu[which].push_back(launch.cpuMilliseconds);
             memory[which].push_back(launch.peakMiB);
         }
     }
-    const double t0 = Percentile(time[0], 0.5), t1 = Percentile(time[1], 0.5);
-    const double c0 = Percentile(cpu[0], 0.5), c1 = Percentile(cpu[1], 0.5);
-    const double m0 = Percentile(memory[0], 0.5), m1 = Percentile(memory[1], 0.5);
-    const double f0 = Percentile(time[0], 0), f1 = Percentile(time[1], 0);
+    const double t0 = percentile(time[0], 0.5), t1 = percentile(time[1], 0.5);
+    const double c0 = percentile(cpu[0], 0.5), c1 = percentile(cpu[1], 0.5);
+    const double m0 = percentile(memory[0], 0.5), m1 = percentile(memory[1], 0.5);
+    const double f0 = percentile(time[0], 0), f1 = percentile(time[1], 0);
     std::printf("start-up  first frame %.1f ms, baseline %.1f ms: ratio %.2f (medians of %d, "
                 "interleaved); fastest %.1f and %.1f ms: ratio %.2f\n",
-                t0, t1, t0 / t1, Runs, f0, f1, f0 / f1);
+                t0, t1, t0 / t1, runs, f0, f1, f0 / f1);
     std::printf("start-up  CPU time %.1f ms, baseline %.1f ms: ratio %.2f\n", c0, c1, c0 / c1);
     std::printf("memory    peak %.2f MiB, baseline %.2f MiB: ratio %.3f\n", m0, m1, m0 / m1);
 }
 
-long ContextSwitches(pid_t pid)
+// Context switches of every thread of `pid` whose status line starts with `kind`. A voluntary
+// switch is a thread going to sleep, so each one is a wake-up; an involuntary one is the
+// scheduler preempting a thread that wanted to run, which other load on the machine causes.
+long contextSwitches(pid_t pid, const std::string &kind)
 {
     long total = 0;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         std::ifstream status(tasks.filePath(task + "/status").toStdString());
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::stol(line.substr(line.find(':') + 1));
+            if (line.rfind(kind + ":", 0) == 0)
+                total += std::stol(line.substr(kind.size() + 1));
     }
     return total;
 }
 
-void IdleFigures(const QString &program)
+void idleFigures(const QString &program)
 {
-    const Child child = Spawn(program, false);
+    const Child child = spawn(program, false);
     std::this_thread::sleep_for(std::chrono::seconds(2)); // started and settled
-    constexpr int Seconds = 10;
-    const long before = ContextSwitches(child.pid);
-    std::this_thread::sleep_for(std::chrono::seconds(Seconds));
-    const long after = ContextSwitches(child.pid);
+    constexpr int seconds = 10;
+    const long before = contextSwitches(child.pid, "voluntary_ctxt_switches");
+    const long preemptedBefore = contextSwitches(child.pid, "nonvoluntary_ctxt_switches");
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const long after = contextSwitches(child.pid, "voluntary_ctxt_switches");
+    const long preempted =
+        contextSwitches(child.pid, "nonvoluntary_ctxt_switches") - preemptedBefore;
     kill(child.pid, SIGTERM);
     waitpid(child.pid, nullptr, 0);
     close(child.output);
     // The focused input's cursor is drawn and hidden once each per flash period.
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     const double blinks = flash > 0 ? 2000.0 / flash : 0;
-    std::printf("idle      %.1f wake-ups/s over %d s; the cursor blink alone is %.1f/s\n",
-                double(after - before) / Seconds, Seconds, blinks);
+    std::printf("idle      %.1f wake-ups/s over %d s; the cursor blink alone is %.1f/s "
+                "(%ld preemptions by other load, not counted)\n",
+                double(after - before) / seconds, seconds, blinks, preempted);
+}
+
+// Qt wants a private runtime folder; without one each process started here would warn.
+QByteArray makeRuntimeFolder()
+{
+    QByteArray folder = QDir::tempPath().toLocal8Bit() + "/tolvane-bench-XXXXXX";
+    if (!mkdtemp(folder.data())) // mode 0700
+        std::abort();
+    qputenv("XDG_RUNTIME_DIR", folder);
+    return folder;
 }
 
 } // namespace
@@ -233,15 +249,17 @@ void IdleFigures(const QString &program)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QByteArray runtimeFolder = makeRuntimeFolder();
     const QDir bin(
         QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
     // First, while this process is small: a child's peak memory counts the memory of the
     // process it was spawned from.
-    StartupFigures(bin.filePath("tolvane-subnet"), bin.filePath("tolvane-baseline"));
-    CoreFigures();
+    startupFigures(bin.filePath("tolvane-subnet"), bin.filePath("tolvane-baseline"));
+    coreFigures();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    WindowFigures();
-    IdleFigures(bin.filePath("tolvane-subnet"));
+    windowFigures();
+    idleFigures(bin.filePath("tolvane-subnet"));
+    rmdir(runtimeFolder.constData());
     return 0;
 }

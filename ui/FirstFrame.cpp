@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-void ExitAfterFirstFrameIfAsked(QWidget &window)
+void exitAfterFirstFrameIfAsked(QWidget &window)
 {
     if (qEnvironmentVariableIsSet("TOLVANE_EXIT_AFTER_FIRST_FRAME"))
         window.installEventFilter(new FirstFrameWatcher(&window));
