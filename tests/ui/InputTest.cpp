@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -18,7 +19,11 @@ class InputTest : public QObject, public WindowFixture
 
 private slots:
     void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
+    void cleanup()
+    {
+        closeWindow();
+        QLocale::setDefault(m_defaultLocale);
+    }
 
     void firstShowState();
     void typingIntoTheFirstOctet_data();
@@ -36,6 +41,9 @@ private slots:
     void fourthOctetNeverChangesTheClass();
     void escapedExceptionIsShownAndTheProgramGoesOn();
     void unchangedResultsKeepTheirSelection();
+
+private:
+    const QLocale m_defaultLocale; // what a test that changes the default locale restores
 };
 
 void InputTest::firstShowState()
@@ -107,7 +115,7 @@ void InputTest::leavingClampsAndWritesBack()
     QFETCH(QString, shownAfterLeaving);
     QFETCH(int, refreshesOnLeaving);
 
-    QLocale::setDefault(QLocale::c()); // "." is the decimal separator for this table
+    QLocale::setDefault(QLocale::c()); // "." is the decimal separator here; cleanup() restores it
     retype(1, typed);
     QCOMPARE(octet(1)->text(), typed);
     const std::uint64_t before = refreshes();
@@ -191,18 +199,34 @@ void InputTest::arrowsStopAtTheEnds()
 void InputTest::heldArrowButtonRepeats()
 {
     QToolButton *up = octet(4)->upButton();
+    QObject receiver;        // ends the connection with this function
+    QList<qint64> changedAt; // ms after the press
+    QElapsedTimer clock;
+    connect(octet(4), &QLineEdit::textChanged, &receiver,
+            [&changedAt, &clock] { changedAt << clock.elapsed(); });
+
+    clock.start();
     QTest::mousePress(up, Qt::LeftButton);
     QCOMPARE(octet(4)->text(), QStringLiteral("1")); // one step at the press
-    QTest::qWait(200);
-    QCOMPARE(octet(4)->text(), QStringLiteral("1")); // no repeat before 400 ms
-    QTest::qWait(850);
+    QTRY_VERIFY(octet(4)->value() >= 5);
+    const QString held = octet(4)->text();
     QTest::mouseRelease(up, Qt::LeftButton);
-    // By 1050 ms: the press, the repeat at 400 ms and one every 100 ms after it (8 at most);
-    // a slow machine may fire late, never early.
-    const int steps = octet(4)->value();
-    QVERIFY2(steps >= 3 && steps <= 8, qPrintable(QString::number(steps)));
-    QTest::qWait(300);
-    QCOMPARE(octet(4)->value(), steps); // released: no more steps
+    QCOMPARE(octet(4)->text(), held); // no step at the release
+
+    // Repeats start 400 ms after the press and follow every 100 ms. A loaded machine fires
+    // them late, never early (Qt's coarse timers by at most 5 %, allowed for with some
+    // rounding), so the k-th repeat comes at 360 + (k - 1) * 90 ms at the soonest.
+    QCOMPARE(changedAt.size(), qsizetype(held.toInt()));
+    for (qsizetype k = 1; k < changedAt.size(); ++k)
+        QVERIFY2(changedAt[k] >= 360 + (k - 1) * 90,
+                 qPrintable(QStringLiteral("repeat %1 at %2 ms").arg(k).arg(changedAt[k])));
+
+    // A repeat timer still running would fire before a timer started now for three of its
+    // intervals, however late both are.
+    bool later = false;
+    QTimer::singleShot(300, Qt::PreciseTimer, &receiver, [&later] { later = true; });
+    QTRY_VERIFY(later);
+    QCOMPARE(octet(4)->text(), held);
     QVERIFY(octet(4)->hasFocus());
 }
 
