@@ -61,7 +61,7 @@ void coreFigures()
     std::size_t sink = 0;
     start = Clock::now();
     for (int i = 0; i < rounds; ++i)
-        sink += reference::Compute(0xC0A80182, 1 + i % 32).last.size();
+        sink += reference::compute(0xC0A80182, 1 + i % 32).last.size();
     const double plain = microseconds(Clock::now() - start) * 1000 / rounds;
 
     std::printf("core      refresh %.0f ns, integer model %.0f ns: ratio %.2f (%zu)\n", refresh,

@@ -5,36 +5,15 @@
 #include "core/SubnetCalculator.h"
 #include "reference/SubnetReference.h"
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
-    bool empty() const { return m_size == 0; }
-    std::uint8_t byte()
-    {
-        if (m_size == 0)
-            return 0;
-        --m_size;
-        return *m_data++;
-    }
-    std::int32_t int32()
-    {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value << 8 | byte();
-        return static_cast<std::int32_t>(value);
-    }
-
-private:
-    const std::uint8_t *m_data;
-    std::size_t m_size;
-};
+// FuzzedDataProvider requires the name kMaxValue.
+enum class Event { ClassifyAlone, OctetInput, PrefixControl, kMaxValue = PrefixControl };
 
 struct Model {
     std::uint32_t address = 0;
@@ -48,9 +27,9 @@ struct Model {
     }
 };
 
-void CheckFields(const SubnetCalculator &calc, const Model &model)
+void checkFields(const SubnetCalculator &calc, const Model &model)
 {
-    reference::ForEachField(reference::Compute(model.address, model.prefix, model.classValue),
+    reference::forEachField(reference::compute(model.address, model.prefix, model.classValue),
                             [&calc](const char *name, const std::string &expected) {
                                 if (calc.field(name).text() != expected)
                                     std::abort();
@@ -61,37 +40,38 @@ void CheckFields(const SubnetCalculator &calc, const Model &model)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Bytes bytes(data, size);
+    FuzzedDataProvider input(data, size);
     SubnetCalculator calc;
     Model model;
     calc.InitialFill({0, 0, 0, 0}, model.prefix);
-    CheckFields(calc, model);
+    checkFields(calc, model);
 
-    while (!bytes.empty()) {
-        switch (bytes.byte() % 4) {
-        case 0: { // classification alone, with any value
-            const std::int32_t value = bytes.int32();
+    while (input.remaining_bytes() > 0) {
+        switch (input.ConsumeEnum<Event>()) {
+        case Event::ClassifyAlone: {
+            const auto value = input.ConsumeIntegral<std::int32_t>();
             calc.ClassifyFirstOctet(value);
             model.classify(value);
             break;
         }
-        case 1: // an octet input holding any value, or one typed into 0..999
-        case 2: {
-            const int octet = bytes.byte() % 4 + 1;
-            const std::int32_t value = bytes.byte() % 2 ? bytes.int32() : bytes.int32() % 1000;
+        case Event::OctetInput: {
+            const int octet = input.ConsumeIntegralInRange(1, 4);
+            // Any value, or one that three typed characters can hold.
+            const std::int32_t value = input.ConsumeBool() ? input.ConsumeIntegral<std::int32_t>()
+                                                           : input.ConsumeIntegralInRange(-99, 999);
             calc.octetChange(octet, value, model.prefix);
             const int shift = 8 * (4 - octet);
             model.address = (model.address & ~(0xFFU << shift)) |
                             ((static_cast<std::uint32_t>(value) & 0xFFU) << shift);
             if (octet == 1)
                 model.classify(value);
-            CheckFields(calc, model);
+            checkFields(calc, model);
             break;
         }
-        default: // the prefix control
-            model.prefix = bytes.byte() % 32 + 1;
+        case Event::PrefixControl:
+            model.prefix = input.ConsumeIntegralInRange(1, 32);
             calc.refresh(model.prefix);
-            CheckFields(calc, model);
+            checkFields(calc, model);
             break;
         }
     }

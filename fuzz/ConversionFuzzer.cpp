@@ -15,20 +15,20 @@
 
 namespace {
 
-void Require(bool condition)
+void require(bool condition)
 {
     if (!condition)
         std::abort();
 }
 
-bool IsDigit(char c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
 // The value of a plain integer text (optional sign, digits) that fits 64 bits, read the
 // long way.
-std::optional<__int128> IntegerValue(std::string_view text)
+std::optional<__int128> integerValue(std::string_view text)
 {
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+'))
@@ -37,7 +37,7 @@ std::optional<__int128> IntegerValue(std::string_view text)
         return std::nullopt;
     __int128 value = 0;
     for (const char c : text) {
-        if (!IsDigit(c))
+        if (!isDigit(c))
             return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > (__int128{1} << 64))
@@ -49,44 +49,44 @@ std::optional<__int128> IntegerValue(std::string_view text)
     return value;
 }
 
-void CheckDecToBin8(std::string_view text)
+void checkDecToBin8(std::string_view text)
 {
-    const auto integer = IntegerValue(text);
+    const auto integer = integerValue(text);
     std::string group;
     try {
         group = DecToBin8(text);
     } catch (const ConversionError &) {
-        Require(!integer); // every 64-bit integer text converts
+        require(!integer); // every 64-bit integer text converts
         return;
     }
-    Require(group.empty() == text.empty());
-    Require(group.empty() ||
+    require(group.empty() == text.empty());
+    require(group.empty() ||
             (group.size() == 8 && group.find_first_not_of("01") == std::string::npos));
     if (integer)
-        Require(group == reference::Bits8(static_cast<std::uint32_t>(
+        require(group == reference::bits8(static_cast<std::uint32_t>(
                              static_cast<std::uint64_t>(*integer) & 0xFF)));
 }
 
-void CheckBinToInt(std::string_view text)
+void checkBinToInt(std::string_view text)
 {
     bool digitsOnly = true;
     for (const char c : text)
-        digitsOnly = digitsOnly && IsDigit(c);
+        digitsOnly = digitsOnly && isDigit(c);
     std::int32_t value = 0;
     try {
         value = BinToInt(text);
     } catch (const ConversionError &) {
-        Require(!digitsOnly);
+        require(!digitsOnly);
         return;
     }
-    Require(digitsOnly);
+    require(digitsOnly);
     std::uint32_t expected = 0;
     for (std::size_t k = 0; k < 32 && k < text.size(); ++k)
         expected += static_cast<std::uint32_t>(text[text.size() - 1 - k] - '0') << k;
-    Require(static_cast<std::uint32_t>(value) == expected);
+    require(static_cast<std::uint32_t>(value) == expected);
 }
 
-void CheckIntPower(const std::uint8_t *data, std::size_t size)
+void checkIntPower(const std::uint8_t *data, std::size_t size)
 {
     if (size < 8)
         return;
@@ -101,7 +101,7 @@ void CheckIntPower(const std::uint8_t *data, std::size_t size)
         expected *= static_cast<std::uint64_t>(static_cast<std::int64_t>(base));
     if (base == 0 && exponent == 0)
         expected = 0;
-    Require(static_cast<std::uint64_t>(power) == expected);
+    require(static_cast<std::uint64_t>(power) == expected);
 }
 
 } // namespace
@@ -109,8 +109,8 @@ void CheckIntPower(const std::uint8_t *data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    CheckDecToBin8(text);
-    CheckBinToInt(text);
-    CheckIntPower(data, size);
+    checkDecToBin8(text);
+    checkBinToInt(text);
+    checkIntPower(data, size);
     return 0;
 }

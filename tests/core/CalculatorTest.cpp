@@ -31,11 +31,11 @@ const std::string &Text(const SubnetCalculator &calc, std::string_view name)
 int ExpectMatchesReference(const SubnetCalculator &calc, std::uint32_t address, int prefix)
 {
     int differences = 0;
-    reference::ForEachField(
-        reference::Compute(address, prefix), [&](const char *name, const std::string &expected) {
+    reference::forEachField(
+        reference::compute(address, prefix), [&](const char *name, const std::string &expected) {
             if (Text(calc, name) != expected) {
                 ++differences;
-                ADD_FAILURE() << reference::Dotted(address) << "/" << prefix << " " << name << ": "
+                ADD_FAILURE() << reference::dotted(address) << "/" << prefix << " " << name << ": "
                               << Text(calc, name) << " != " << expected;
             }
         });

@@ -17,7 +17,7 @@ struct Expected {
     std::string maskDotted, networkDotted, broadcastDotted, first, last;
 };
 
-inline std::string Bits8(std::uint32_t octet)
+inline std::string bits8(std::uint32_t octet)
 {
     std::string text(8, '0');
     for (int i = 0; i < 8; ++i)
@@ -26,13 +26,13 @@ inline std::string Bits8(std::uint32_t octet)
     return text;
 }
 
-inline std::array<std::string, 4> Groups(std::uint32_t value)
+inline std::array<std::string, 4> groups(std::uint32_t value)
 {
-    return {Bits8(value >> 24), Bits8((value >> 16) & 0xFF), Bits8((value >> 8) & 0xFF),
-            Bits8(value & 0xFF)};
+    return {bits8(value >> 24), bits8((value >> 16) & 0xFF), bits8((value >> 8) & 0xFF),
+            bits8(value & 0xFF)};
 }
 
-inline std::string Dotted(std::uint32_t value)
+inline std::string dotted(std::uint32_t value)
 {
     return std::to_string(value >> 24) + "." + std::to_string((value >> 16) & 0xFF) + "." +
            std::to_string((value >> 8) & 0xFF) + "." + std::to_string(value & 0xFF);
@@ -40,12 +40,12 @@ inline std::string Dotted(std::uint32_t value)
 
 // Classful network bits and class text of a first octet; a value above 255, which can be
 // typed, is class D/E.
-inline int NetworkBitsOf(std::uint32_t first)
+inline int networkBitsOf(std::uint32_t first)
 {
     return first < 127 ? 8 : first < 192 ? 16 : 24;
 }
 
-inline std::string ClassTextOf(std::uint32_t first)
+inline std::string classTextOf(std::uint32_t first)
 {
     if (first < 127)
         return "地址类：A类";
@@ -60,7 +60,7 @@ inline std::string ClassTextOf(std::uint32_t first)
 
 // `classValue` is the value the class was last taken from: normally the first octet, but
 // the octet group shows only the low byte of a typed value such as 999.
-inline Expected Compute(std::uint32_t address, int prefix, std::uint32_t classValue)
+inline Expected compute(std::uint32_t address, int prefix, std::uint32_t classValue)
 {
     Expected e;
     const std::uint32_t first = classValue;
@@ -68,13 +68,13 @@ inline Expected Compute(std::uint32_t address, int prefix, std::uint32_t classVa
     const std::uint32_t network = address & mask;
     const std::uint32_t broadcast = network | ~mask;
     const int hostBits = 32 - prefix;
-    const int subnetBits = prefix - NetworkBitsOf(first);
+    const int subnetBits = prefix - networkBitsOf(first);
 
-    e.classText = ClassTextOf(first);
-    e.address = Groups(address);
-    e.mask = Groups(mask);
-    e.network = Groups(network);
-    e.broadcast = Groups(broadcast);
+    e.classText = classTextOf(first);
+    e.address = groups(address);
+    e.mask = groups(mask);
+    e.network = groups(network);
+    e.broadcast = groups(broadcast);
     e.prefixCaption = "子网掩码位数: " + std::to_string(prefix);
     if (subnetBits < 0) {
         e.hostBits = e.subnetBits = e.maxSubnets = e.maxHosts = "无效";
@@ -86,32 +86,32 @@ inline Expected Compute(std::uint32_t address, int prefix, std::uint32_t classVa
                                     : hostBits == 1 ? 2
                                                     : (std::int64_t{1} << hostBits) - 2);
     }
-    e.maskDotted = Dotted(mask);
-    e.networkDotted = Dotted(network);
-    e.broadcastDotted = Dotted(broadcast);
+    e.maskDotted = dotted(mask);
+    e.networkDotted = dotted(network);
+    e.broadcastDotted = dotted(broadcast);
     // Usable hosts: strictly inside the block up to /30; both /31 addresses; the /32 itself.
-    e.first = Dotted(prefix <= 30 ? network + 1 : network);
-    e.last = Dotted(prefix <= 30 ? broadcast - 1 : broadcast);
+    e.first = dotted(prefix <= 30 ? network + 1 : network);
+    e.last = dotted(prefix <= 30 ? broadcast - 1 : broadcast);
     return e;
 }
 
-inline Expected Compute(std::uint32_t address, int prefix)
+inline Expected compute(std::uint32_t address, int prefix)
 {
-    return Compute(address, prefix, address >> 24);
+    return compute(address, prefix, address >> 24);
 }
 
 // The expected text of each display field, by the field's name.
-template <typename Visit> void ForEachField(const Expected &e, Visit visit)
+template <typename Visit> void forEachField(const Expected &e, Visit visit)
 {
     visit("Label4", e.classText);
     const char *names[4][4] = {{"ip1", "ip2", "ip3", "ip4"},
                                {"yanma1", "yanma2", "yanma3", "yanma4"},
                                {"ziwang1", "ziwang2", "ziwang3", "ziwang4"},
                                {"guangbo1", "guangbo2", "guangbo3", "guangbo4"}};
-    const std::array<std::string, 4> *groups[4] = {&e.address, &e.mask, &e.network, &e.broadcast};
+    const std::array<std::string, 4> *values[4] = {&e.address, &e.mask, &e.network, &e.broadcast};
     for (int g = 0; g < 4; ++g)
         for (int k = 0; k < 4; ++k)
-            visit(names[g][k], (*groups[g])[static_cast<std::size_t>(k)]);
+            visit(names[g][k], (*values[g])[static_cast<std::size_t>(k)]);
     visit("Label11", e.prefixCaption);
     visit("zhujiwei", e.hostBits);
     visit("ziwangwei", e.subnetBits);

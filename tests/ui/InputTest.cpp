@@ -192,7 +192,7 @@ void InputTest::arrowsStopAtTheEnds()
             QTest::mouseClick(up ? octet(3)->upButton() : octet(3)->downButton(), Qt::LeftButton);
         QCOMPARE(octet(3)->text(), expected);
         QCOMPARE(refreshes(), before + (expected == start ? 0U : 1U));
-        QCOMPARE(text("ip3"), QString::fromStdString(reference::Bits8(expected.toUInt())));
+        QCOMPARE(text("ip3"), QString::fromStdString(reference::bits8(expected.toUInt())));
     }
 }
 

@@ -97,8 +97,8 @@ protected:
     QString differenceFromReference(std::uint32_t address, int prefixLength)
     {
         QString difference;
-        reference::ForEachField(
-            reference::Compute(address, prefixLength),
+        reference::forEachField(
+            reference::compute(address, prefixLength),
             [&](const char *name, const std::string &expected) {
                 const QString shown = text(QString::fromLatin1(name));
                 if (difference.isEmpty() && shown != QString::fromStdString(expected))
