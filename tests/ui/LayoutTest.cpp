@@ -22,7 +22,7 @@ private slots:
     void controls();
     void labelsFitTheirCaptions();
     void tabOrder();
-    void writesAScreenshot();
+    void lookIsTheDocumentedOne();
 };
 
 void LayoutTest::window()
@@ -207,14 +207,27 @@ void LayoutTest::tabOrder()
     QCOMPARE(octet(1)->text(), QStringLiteral("0")); // tabbing through changes nothing
 }
 
-void LayoutTest::writesAScreenshot()
+// The README shows docs/window.png; it must be the window as the program draws it now. After
+// an intended change of the look, this writes the new picture and says how to take it over.
+void LayoutTest::lookIsTheDocumentedOne()
 {
     for (const auto &[k, keys] : {std::pair{1, "192"}, {2, "168"}, {3, "1"}, {4, "130"}})
         retype(k, QString::fromLatin1(keys));
     prefix()->setValue(26);
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("../window.png");
-    QVERIFY(form().grab().save(path));
-    qInfo("window drawn to %s", qPrintable(QDir::cleanPath(path)));
+    const QPixmap shown = form().grab();
+
+    const QString documented = QFINDTESTDATA("../../docs/window.png");
+    QVERIFY(!documented.isEmpty());
+    const auto pixels = [](const QImage &image) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    if (pixels(QImage(documented)) == pixels(shown.toImage()))
+        return;
+    const QString drawn = QDir(QCoreApplication::applicationDirPath()).filePath("window.png");
+    QVERIFY(shown.save(drawn));
+    QFAIL(qPrintable(QStringLiteral("the window no longer looks like %1; if the change is "
+                                    "intended, take the new picture over: cp %2 %1")
+                         .arg(QDir::cleanPath(documented), drawn)));
 }
 
 TOLVANE_TEST_MAIN(LayoutTest)
