@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <stdexcept>
-
 class InputTest : public QObject, public WindowFixture
 {
     Q_OBJECT
