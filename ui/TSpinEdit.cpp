@@ -47,7 +47,7 @@ TSpinEdit::TSpinEdit(QWidget *parent)
         // pressed() comes at the press and again at every repeat; clicked() would add a step
         // on release.
         connect(button, &QToolButton::pressed, this, [this, steps = steps] {
-            setFocus(Qt::MouseFocusReason);
+            setFocus(Qt::OtherFocusReason);
             stepBy(steps);
         });
     }
@@ -83,6 +83,16 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void TSpinEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Whatever brings the focus here (first show, the window coming back, Tab, an arrow
+    // button) the next digits replace the value, as QLineEdit does only for Tab. A click in
+    // the text places the caret there, and closing a menu keeps what the user had selected.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        selectAll();
+}
+
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
@@ -110,6 +120,8 @@ void TSpinEdit::resizeEvent(QResizeEvent *event)
 void TSpinEdit::stepBy(int steps)
 {
     writeValue(clamped(value() + steps * m_singleStep));
+    // As after gaining the focus: a stepped value is replaced by the next digits typed.
+    selectAll();
 }
 
 void TSpinEdit::writeValue(int value)

@@ -24,6 +24,9 @@ private slots:
     }
 
     void firstShowState();
+    void gainingFocusSelectsTheValue_data();
+    void gainingFocusSelectsTheValue();
+    void clickInTheTextPlacesTheCaret();
     void typingIntoTheFirstOctet_data();
     void typingIntoTheFirstOctet();
     void leavingClampsAndWritesBack_data();
@@ -53,6 +56,64 @@ void InputTest::firstShowState()
         QCOMPARE(octet(k)->text(), QStringLiteral("0"));
     QCOMPARE(prefix()->value(), 24);
     QCOMPARE(refreshes(), 1U);
+}
+
+void InputTest::gainingFocusSelectsTheValue_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("input"); // the octet input that ends up with the focus
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("classText");
+
+    const QString A = QStringLiteral("地址类：A类"), C = QStringLiteral("地址类：C类");
+    QTest::newRow("first show") << "show" << 1 << "192" << C;
+    QTest::newRow("window activated again") << "activation" << 1 << "192" << C;
+    QTest::newRow("Tab") << "tab" << 2 << "168" << A;
+    QTest::newRow("Shift+Tab") << "backtab" << 1 << "172" << QStringLiteral("地址类：B类");
+    QTest::newRow("arrow button") << "arrow" << 3 << "16" << A;
+}
+
+// Typing right after the focus arrives replaces the value instead of adding to it.
+void InputTest::gainingFocusSelectsTheValue()
+{
+    QFETCH(QString, way);
+    QFETCH(int, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, classText);
+
+    if (way == QLatin1String("activation")) {
+        // The caret placed in the text, then another window, then back.
+        QTest::mouseClick(octet(1), Qt::LeftButton, {}, QPoint(4, octet(1)->height() / 2));
+        QVERIFY(!octet(1)->hasSelectedText());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    } else if (way == QLatin1String("tab")) {
+        QTest::keyClick(octet(1), Qt::Key_Tab);
+    } else if (way == QLatin1String("backtab")) {
+        octet(2)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(octet(2), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (way == QLatin1String("arrow")) {
+        QTest::mouseClick(octet(3)->upButton(), Qt::LeftButton);
+        QCOMPARE(octet(3)->text(), QStringLiteral("1"));
+    }
+    QCOMPARE(QApplication::focusWidget(), octet(input));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(octet(input)->text(), typed);
+    QCOMPARE(text("Label4"), classText);
+}
+
+void InputTest::clickInTheTextPlacesTheCaret()
+{
+    retype(2, QStringLiteral("68"));
+    QTest::keyClick(octet(2), Qt::Key_Tab);
+    QTest::mouseClick(octet(2), Qt::LeftButton, {}, QPoint(2, octet(2)->height() / 2));
+    QVERIFY(octet(2)->hasFocus());
+    QTest::keyClick(octet(2), Qt::Key_1);
+    QCOMPARE(octet(2)->text(), QStringLiteral("168"));
 }
 
 void InputTest::typingIntoTheFirstOctet_data()
