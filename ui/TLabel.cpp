@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TLabel.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QLayout>
 
@@ -28,10 +29,40 @@ public:
     QSize sizeHint() const override { return {}; }
 };
 
+// A caption with a heading, as a screen reader sees it: a static text named by its heading
+// and its current text. Read at each request, so it never lags the caption; the change
+// itself is announced by QLabel::setText, as for any label without a fixed name.
+class HeadedCaption : public QAccessibleWidget
+{
+public:
+    explicit HeadedCaption(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text type) const override
+    {
+        const auto *label = static_cast<const TLabel *>(widget());
+        if (type == QAccessible::Name && label->accessibleName().isEmpty())
+            return label->accessibleHeading() + u' ' + label->text();
+        return QAccessibleWidget::text(type);
+    }
+};
+
+QAccessibleInterface *headedCaptionFactory(const QString &className, QObject *object)
+{
+    auto *label = qobject_cast<TLabel *>(object);
+    if (className == QLatin1String("TLabel") && label && !label->accessibleHeading().isEmpty())
+        return new HeadedCaption(label);
+    return nullptr; // Qt's own interface for a label
+}
+
 } // namespace
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(headedCaptionFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     if (parent && !parent->layout())
         (new CaptionFitter(parent))->setSizeConstraint(QLayout::SetNoConstraint);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Unit1.h"
 
+#include "ui/ResultFields.h"
 #include "ui/TApplication.h"
 #include "ui_Unit1.h"
 
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QShowEvent>
+#include <QToolButton>
 
 #include <array>
 #include <variant>
@@ -88,6 +90,19 @@ TForm1::TForm1(QWidget *parent)
     m_ui->setupUi(this);
     move(357, 106); // the window opens where it was designed, not centred
     setWindowIcon(QIcon(QStringLiteral(":/org.tolvane.SubnetSplitter.png")));
+
+    auto *resultFields = new ResultFields(this, [this](QMenu &menu) { addWindowActions(menu); });
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        if (edit->isReadOnly())
+            resultFields->attach(edit);
+    // A nameless tool button is read as just "button".
+    int octet = 1;
+    for (const TSpinEdit *input :
+         {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4}) {
+        input->upButton()->setAccessibleName(QStringLiteral("第%1段加1").arg(octet));
+        input->downButton()->setAccessibleName(QStringLiteral("第%1段减1").arg(octet));
+        ++octet;
+    }
 
     const auto bind = [this](auto *control, auto signal, void (TForm1::*handler)()) {
         connect(control, signal, this, [this, handler] { handle(handler); });

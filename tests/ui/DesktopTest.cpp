@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a desktop user expects beyond the numbers: accessible names, tooltips, the window
-// icon and copying results.
+// icon, copying results and a window readable under a dark theme.
 
 #include "TestMain.h"
 #include "WindowFixture.h"
@@ -10,7 +10,10 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
 
 class DesktopTest : public QObject, public WindowFixture
 {
@@ -22,11 +25,18 @@ private slots:
 
     void accessibleNames_data();
     void accessibleNames();
+    void computedLabelsReadTheirResult_data();
+    void computedLabelsReadTheirResult();
+    void arrowButtonsSayWhatTheyDo();
     void resultFieldsExplainThemselves();
     void windowIcon();
+    void ctrlCCopiesAReadOnlyField_data();
     void ctrlCCopiesAReadOnlyField();
+    void doubleClickSelectsTheWholeAddress();
     void editMenusSpeakChinese();
     void contextMenuCopiesAllResults();
+    void resultFieldMenuHasTheWindowEntries();
+    void colouredFieldsKeepDarkTextUnderADarkPalette();
 };
 
 void DesktopTest::accessibleNames_data()
@@ -64,6 +74,52 @@ void DesktopTest::accessibleNames()
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
 }
 
+void DesktopTest::computedLabelsReadTheirResult_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+
+    QTest::newRow("class") << "Label4"
+                           << "地址类：B类";
+    QTest::newRow("prefix") << "Label11"
+                            << "子网掩码位数: 26";
+    QTest::newRow("mask") << "Label17"
+                          << "子网掩码 255.255.255.192";
+    QTest::newRow("network") << "Label5"
+                             << "子网地址 172.16.5.0";
+    QTest::newRow("broadcast") << "Label6"
+                               << "广播地址 172.16.5.63";
+}
+
+// A screen reader hears what the label shows now, not a fixed name: checked after a change
+// of address and of prefix, so a name frozen at the first refresh fails too.
+void DesktopTest::computedLabelsReadTheirResult()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+
+    form().setAddress(0xAC100509); // 172.16.5.9
+    prefix()->setValue(26);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control(name));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+}
+
+void DesktopTest::arrowButtonsSayWhatTheyDo()
+{
+    for (int k = 1; k <= 4; ++k) {
+        for (const auto &[button, verb] :
+             {std::pair{octet(k)->upButton(), "加1"}, {octet(k)->downButton(), "减1"}}) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name),
+                     QStringLiteral("第%1段").arg(k) + QString::fromUtf8(verb));
+        }
+    }
+}
+
 void DesktopTest::resultFieldsExplainThemselves()
 {
     for (const char *name : {"ziwangwei", "zhujiwei", "zuidaziwangshu", "zuidazhujishu"})
@@ -79,15 +135,51 @@ void DesktopTest::windowIcon()
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
 }
 
+void DesktopTest::ctrlCCopiesAReadOnlyField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("selectionStart"); // -1: Ctrl+A; -2: nothing selected
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("all selected") << "zuidazhujishu" << -1 << 0 << "254";
+    QTest::newRow("nothing selected copies the field") << "zuidazhujishu" << -2 << 0 << "254";
+    QTest::newRow("nothing selected, an address") << "fangwei2" << -2 << 0 << "10.0.0.254";
+    QTest::newRow("a selection copies the selection") << "fangwei2" << 0 << 2 << "10";
+}
+
 void DesktopTest::ctrlCCopiesAReadOnlyField()
 {
+    QFETCH(QString, field);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, copied);
+
     retype(1, QStringLiteral("10"));
-    auto *hosts = control<QLineEdit>("zuidazhujishu");
-    hosts->setFocus();
-    QTest::keyClick(hosts, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(hosts, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("254"));
-    QCOMPARE(hosts->text(), QStringLiteral("254"));
+    auto *edit = control<QLineEdit>(field);
+    const QString shown = edit->text();
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->deselect();
+    QGuiApplication::clipboard()->clear();
+    if (selectionStart == -1)
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    else if (selectionStart >= 0)
+        edit->setSelection(selectionStart, selectionLength);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(edit->text(), shown);
+}
+
+void DesktopTest::doubleClickSelectsTheWholeAddress()
+{
+    form().setAddress(0xC0A80182); // 192.168.1.130
+    auto *first = control<QLineEdit>("fangwei1");
+    QCOMPARE(first->text(), QStringLiteral("192.168.1.1"));
+    // On the second number, where a word selection would take "168" alone.
+    const QPoint second(first->fontMetrics().horizontalAdvance(QStringLiteral("192.16")),
+                        first->height() / 2);
+    QTest::mouseDClick(first, Qt::LeftButton, {}, second);
+    QCOMPARE(first->selectedText(), QStringLiteral("192.168.1.1"));
 }
 
 void DesktopTest::editMenusSpeakChinese()
@@ -143,6 +235,66 @@ void DesktopTest::contextMenuCopiesAllResults()
                        "最大主机数：62\n"
                        "地址范围：192.168.1.129 到 192.168.1.190\n");
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+// Right click on a result field: the edit's own entries, then the window's.
+void DesktopTest::resultFieldMenuHasTheWindowEntries()
+{
+    form().setAddress(0xC0A80182); // 192.168.1.130
+    QGuiApplication::clipboard()->clear();
+    const auto texts = [](const QMenu &of) {
+        QStringList entries;
+        for (const QAction *action : of.actions())
+            entries << action->text();
+        return entries;
+    };
+    for (const char *name : {"ip2", "ziwangwei", "fangwei2"}) {
+        auto *field = control<QLineEdit>(name);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
+                                field->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(field, &event);
+        QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY2(menu, name);
+        const std::unique_ptr<QMenu> standard(field->createStandardContextMenu());
+        const QStringList entries = texts(*menu), own = texts(*standard);
+        QCOMPARE(entries.mid(0, own.size()), own);
+        QVERIFY(own.join(u' ').contains(QStringLiteral("复制")));
+        const qsizetype copyAll = entries.indexOf(QStringLiteral("复制全部结果"));
+        QVERIFY2(copyAll > own.size(), qPrintable(entries.join(u' ')));
+        menu->actions().at(copyAll)->trigger();
+        menu->close();
+        QTRY_VERIFY(!menu); // the menu deletes itself when closed
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+            QStringLiteral("IP地址：192.168.1.130\n")));
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
+// A dark theme gives light text; on the fixed yellow, aqua and lime it must stay dark, while
+// everything else follows the theme.
+void DesktopTest::colouredFieldsKeepDarkTextUnderADarkPalette()
+{
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    QPalette dark;
+    for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+                                       {QPalette::WindowText, Qt::white},
+                                       {QPalette::Base, QColor(35, 35, 35)},
+                                       {QPalette::Text, Qt::white},
+                                       {QPalette::Button, QColor(53, 53, 53)},
+                                       {QPalette::ButtonText, Qt::white}})
+        dark.setColor(role, colour);
+    QApplication::setPalette(dark);
+
+    QTRY_COMPARE(octet(1)->palette().color(QPalette::Text), QColor(Qt::white));
+    for (const char *name : {"ip1", "yanma1", "ziwangwei", "fangwei1"}) {
+        const QImage image = control(name)->grab().toImage();
+        int darkPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                darkPixels += QColor(image.pixel(x, y)).lightness() < 80 ? 1 : 0;
+        QVERIFY2(darkPixels >= 20, name); // the glyphs of its text
+    }
 }
 
 TOLVANE_TEST_MAIN(DesktopTest)

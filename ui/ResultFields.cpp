@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "ui/ResultFields.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+ResultFields::ResultFields(QObject *parent, MenuEntries windowEntries)
+    : QObject(parent), m_windowEntries(std::move(windowEntries))
+{}
+
+void ResultFields::attach(QLineEdit *field)
+{
+    // The backgrounds are pure yellow, aqua and lime under any theme; a dark theme's light
+    // text would vanish on them. A role set on the widget survives later palette changes.
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    field->setPalette(palette);
+    field->installEventFilter(this);
+}
+
+bool ResultFields::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (!field)
+        return false;
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        QMenu *menu = field->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        m_windowEntries(*menu);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) &&
+            !field->hasSelectedText()) {
+            QGuiApplication::clipboard()->setText(field->text());
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            field->selectAll();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
