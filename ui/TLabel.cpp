@@ -29,29 +29,31 @@ public:
     QSize sizeHint() const override { return {}; }
 };
 
-// A caption with a heading, as a screen reader sees it: a static text named by its heading
+// A caption as a screen reader sees it: a static text named by its heading, if it has one,
 // and its current text. Read at each request, so it never lags the caption; the change
-// itself is announced by QLabel::setText, as for any label without a fixed name.
-class HeadedCaption : public QAccessibleWidget
+// itself is announced by QLabel::setText, as for any label without a fixed name. Every
+// TLabel gets one, as the interface is made once, possibly before the heading is set.
+class CaptionAccessible : public QAccessibleWidget
 {
 public:
-    explicit HeadedCaption(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit CaptionAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text type) const override
     {
         const auto *label = static_cast<const TLabel *>(widget());
-        if (type == QAccessible::Name && label->accessibleName().isEmpty())
-            return label->accessibleHeading() + u' ' + label->text();
-        return QAccessibleWidget::text(type);
+        if (type != QAccessible::Name || !label->accessibleName().isEmpty())
+            return QAccessibleWidget::text(type);
+        if (label->accessibleHeading().isEmpty())
+            return label->text();
+        return label->accessibleHeading() + u' ' + label->text();
     }
 };
 
-QAccessibleInterface *headedCaptionFactory(const QString &className, QObject *object)
+QAccessibleInterface *captionAccessibleFactory(const QString &className, QObject *object)
 {
-    auto *label = qobject_cast<TLabel *>(object);
-    if (className == QLatin1String("TLabel") && label && !label->accessibleHeading().isEmpty())
-        return new HeadedCaption(label);
-    return nullptr; // Qt's own interface for a label
+    if (className == QLatin1String("TLabel"))
+        return new CaptionAccessible(static_cast<TLabel *>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -59,7 +61,7 @@ QAccessibleInterface *headedCaptionFactory(const QString &className, QObject *ob
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
     static const bool factoryInstalled = [] {
-        QAccessible::installFactory(headedCaptionFactory);
+        QAccessible::installFactory(captionAccessibleFactory);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
