@@ -8,23 +8,41 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 QtMessageHandler qtsOwnHandler = nullptr;
 
-// Without a display Qt prints several lines and aborts; say it in one line and exit.
-void reportMissingDisplay(QtMsgType type, const QMessageLogContext &context, const QString &text)
+// Qt's platform messages while the application object starts. When no window can be opened
+// Qt prints several of them and aborts; the user gets one line with Qt's reason instead.
+// When it can, they are passed on as Qt would have printed them (a fallback from one
+// platform to the next, for instance).
+struct HeldMessage {
+    QtMsgType type;
+    const char *category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void reportStartFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        const char *display = std::getenv("DISPLAY");
-        std::fprintf(stderr,
-                     "tolvane-subnet: cannot open a display (DISPLAY=%s); start it from a "
-                     "desktop session\n",
-                     display ? display : "");
+        // The fatal message only says that no platform started; the reason came before it.
+        QString reason = text.section(u'\n', 0, 0);
+        for (const HeldMessage &held : heldMessages) {
+            if (held.type == QtWarningMsg || held.type == QtCriticalMsg) {
+                reason = held.text;
+                break;
+            }
+        }
+        std::fprintf(stderr, "tolvane-subnet: 无法打开窗口 / cannot open the window: %s\n",
+                     reason.trimmed().toUtf8().constData());
         std::_Exit(1);
     }
-    if (!QByteArray(context.category).startsWith("qt.qpa")) // the line above says it
+    if (QByteArray(context.category).startsWith("qt.qpa"))
+        heldMessages.push_back({type, context.category, text});
+    else
         qtsOwnHandler(type, context, text);
 }
 
@@ -32,9 +50,12 @@ void reportMissingDisplay(QtMsgType type, const QMessageLogContext &context, con
 
 int main(int argc, char **argv)
 {
-    qtsOwnHandler = qInstallMessageHandler(reportMissingDisplay);
+    qtsOwnHandler = qInstallMessageHandler(reportStartFailure);
     TApplication app(argc, argv);
     qInstallMessageHandler(qtsOwnHandler);
+    for (const HeldMessage &held : heldMessages)
+        qtsOwnHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category), held.text);
+    heldMessages.clear();
 
     TApplication::setDesktopFileName(QStringLiteral("org.tolvane.SubnetSplitter"));
     TForm1 Form1;
