@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-arphic-uming qt6-translations-l10n)
-TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev desktop-file-utils appstream fontconfig dpkg-dev clang-format)
+TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev desktop-file-utils appstream fontconfig dpkg-dev clang-format
+    lintian)
 
 install_missing() {
     local missing=() package
@@ -87,6 +88,7 @@ test)
     configure_and_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON
     run_tests build-fuzz
     build_package
+    packaging/lint-package.sh "$deb"
     if [ "${CI:-}" = true ]; then
         check_package
     fi
