@@ -3,6 +3,7 @@
 // (the window).
 
 #include "ui/FirstFrame.h"
+#include "ui/LegacyWindowName.h"
 #include "ui/TApplication.h"
 #include "ui/Unit1.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     Form1.winId();
     TApplication::setApplicationDisplayName(TApplication::title());
     Form1.setWindowIconText(TApplication::title());
+    writeLegacyWindowName(Form1);
     exitAfterFirstFrameIfAsked(Form1);
     Form1.show();
     return TApplication::exec();

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#include "ui/LegacyWindowName.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+// After Qt's headers: Xlib defines macros (Bool, None, Status …) that clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+void writeLegacyWindowName(QWidget &window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return;
+    QByteArray title = window.windowTitle().toUtf8();
+    char *texts[] = {title.data()};
+    XTextProperty name{};
+    // A positive result counts characters no X11 character set holds; then Qt's text stays.
+    if (Xutf8TextListToTextProperty(display, texts, 1, XStdICCTextStyle, &name) != Success)
+        return;
+    XSetWMName(display, static_cast<Window>(window.winId()), &name);
+    XFree(name.value);
+    XFlush(display);
+}
