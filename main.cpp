@@ -68,5 +68,8 @@ int main(int argc, char **argv)
     writeLegacyWindowName(Form1);
     exitAfterFirstFrameIfAsked(Form1);
     Form1.show();
+    // A window manager gives a new window the focus; without one nobody does, and the first
+    // keystrokes would reach no input.
+    Form1.activateWindow();
     return TApplication::exec();
 }
