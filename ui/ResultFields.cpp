@@ -24,9 +24,8 @@ void ResultFields::attach(QLineEdit *field)
 
 bool ResultFields::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *field = qobject_cast<QLineEdit *>(watched);
-    if (!field)
-        return false;
+    // Only attached fields are watched.
+    auto *field = static_cast<QLineEdit *>(watched);
     switch (event->type()) {
     case QEvent::ContextMenu: {
         QMenu *menu = field->createStandardContextMenu();

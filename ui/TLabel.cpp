@@ -60,11 +60,10 @@ QAccessibleInterface *captionAccessibleFactory(const QString &className, QObject
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
-    static const bool factoryInstalled = [] {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
         QAccessible::installFactory(captionAccessibleFactory);
         return true;
     }();
-    Q_UNUSED(factoryInstalled);
     if (parent && !parent->layout())
         (new CaptionFitter(parent))->setSizeConstraint(QLayout::SetNoConstraint);
 }

@@ -91,6 +91,7 @@ TForm1::TForm1(QWidget *parent)
     move(357, 106); // the window opens where it was designed, not centred
     setWindowIcon(QIcon(QStringLiteral(":/org.tolvane.SubnetSplitter.png")));
 
+    // The coloured read-only fields: dark text on any theme, the window's menu entries, copying.
     auto *resultFields = new ResultFields(this, [this](QMenu &menu) { addWindowActions(menu); });
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         if (edit->isReadOnly())
