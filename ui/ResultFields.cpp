@@ -24,8 +24,10 @@ void ResultFields::attach(QLineEdit *field)
 
 bool ResultFields::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only attached fields are watched.
-    auto *field = static_cast<QLineEdit *>(watched);
+    // Only attached fields are watched, but one being destroyed is no QLineEdit any more.
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (!field)
+        return false;
     switch (event->type()) {
     case QEvent::ContextMenu: {
         QMenu *menu = field->createStandardContextMenu();
