@@ -17,7 +17,7 @@ void writeLegacyWindowName(QWidget &window)
     QByteArray title = window.windowTitle().toUtf8();
     char *texts[] = {title.data()};
     XTextProperty name{};
-    // A positive result counts characters no X11 character set holds; then Qt's text stays.
+    // On an error, or with characters that no X11 character set holds, Qt's text stays.
     if (Xutf8TextListToTextProperty(display, texts, 1, XStdICCTextStyle, &name) != Success)
         return;
     XSetWMName(display, static_cast<Window>(window.winId()), &name);
