@@ -2,51 +2,44 @@
 #include "core/AddressText.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <vector>
 
 namespace {
 
-// UTF-8 sequences read as one ASCII character; every white space becomes ' '.
-struct Replacement {
-    std::string_view from;
-    char to;
-};
-constexpr std::array<Replacement, 18> Replacements{{
-    {"\u3000", ' '},
-    {"\u00A0", ' '},
-    {"\uFF0E", '.'},
-    {"\uFF0F", '/'},
-    {"\uFF0C", ','},
-    {"\uFF10", '0'},
-    {"\uFF11", '1'},
-    {"\uFF12", '2'},
-    {"\uFF13", '3'},
-    {"\uFF14", '4'},
-    {"\uFF15", '5'},
-    {"\uFF16", '6'},
-    {"\uFF17", '7'},
-    {"\uFF18", '8'},
-    {"\uFF19", '9'},
-    {"\t", ' '},
-    {"\n", ' '},
-    {"\r", ' '},
-}};
+// The full-width forms U+FF01..FF5E, which an input method types for "１９２．１６８", are
+// the ASCII characters 0xFEE0 below them; in UTF-8 they are EF BC 81..BF and EF BD 80..9E.
+std::optional<char> FullWidthAscii(std::string_view text)
+{
+    if (text.size() < 3 || text[0] != '\xEF' || (text[1] != '\xBC' && text[1] != '\xBD'))
+        return std::nullopt;
+    const auto second = static_cast<unsigned char>(text[1]);
+    const auto third = static_cast<unsigned char>(text[2]);
+    const unsigned codePoint = 0xF000U | (second & 0x3FU) << 6 | (third & 0x3FU);
+    if ((third & 0xC0U) != 0x80U || codePoint < 0xFF01U || codePoint > 0xFF5EU)
+        return std::nullopt;
+    return static_cast<char>(codePoint - 0xFEE0U);
+}
 
+// ASCII with every white space as ' ' (the no-break space and the ideographic space
+// included), trimmed at both ends.
 std::string Normalised(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const auto match =
-            std::find_if(Replacements.begin(), Replacements.end(),
-                         [text](const Replacement &r) { return text.starts_with(r.from); });
-        if (match != Replacements.end()) {
-            out += match->to;
-            text.remove_prefix(match->from.size());
+        if (text.starts_with("\u3000")) {
+            out += ' ';
+            text.remove_prefix(3);
+        } else if (text.starts_with("\u00A0")) {
+            out += ' ';
+            text.remove_prefix(2);
+        } else if (const auto ascii = FullWidthAscii(text)) {
+            out += *ascii;
+            text.remove_prefix(3);
         } else {
-            out += text.front() == '\v' || text.front() == '\f' ? ' ' : text.front();
+            const char c = text.front();
+            out += c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ? ' ' : c;
             text.remove_prefix(1);
         }
     }

@@ -10,10 +10,10 @@
 // An IPv4 address written out in one piece, as users copy it from a router's configuration,
 // a ticket or a terminal, read into its value and optional prefix length.
 //
-// readAddressText first trims white space at both ends and reads the characters a Chinese
-// input method types in full-width mode as their ASCII forms: the digits "０".."９", "．", "／"
-// and "，". White space is ASCII white space, the no-break space and the ideographic space.
-// Then it accepts exactly
+// readAddressText first reads the full-width forms that a Chinese input method types
+// ("１９２．１６８．１．１３０／２６") as their ASCII characters and trims white space at both
+// ends: ASCII white space, the no-break space and the ideographic space "　". Then it accepts
+// exactly
 //
 //     a.b.c.d    a.b.c.d/p    a.b.c.d/m.m.m.m    a.b.c.d m.m.m.m    a.b.c.d,m.m.m.m
 //

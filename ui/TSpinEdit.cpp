@@ -3,9 +3,12 @@
 
 #include "core/CompatibleFunc2.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QToolButton>
 
 #include <algorithm>
@@ -60,6 +63,13 @@ int TSpinEdit::value() const
 
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert is the X11 key for the selection.
+        const bool selection = event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (clipboardTaken(selection ? QClipboard::Selection : QClipboard::Clipboard))
+            return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
         stepBy(1);
@@ -91,6 +101,46 @@ void TSpinEdit::focusInEvent(QFocusEvent *event)
     // the text places the caret there, and closing a menu keeps what the user had selected.
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
         selectAll();
+}
+
+void TSpinEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // As QLineEdit opens its menu, but its paste, which goes straight to the non-virtual
+    // QLineEdit::paste(), is offered to the handler first. The paste entry is found by its
+    // connection, which holds whatever language the menu speaks; Qt 6.4 makes it by name.
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+            connect(action, &QAction::triggered, this, [this] {
+                if (!clipboardTaken(QClipboard::Clipboard))
+                    QLineEdit::paste();
+            });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void TSpinEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        clipboardTaken(QClipboard::Selection))
+        return;
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TSpinEdit::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData()->hasText() && pasteTaken(event->mimeData()->text())) {
+        // Copied, never moved: the text stays where it was dragged from.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        QDragLeaveEvent leave;
+        QLineEdit::dragLeaveEvent(&leave); // takes away the drop caret
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
@@ -134,4 +184,9 @@ void TSpinEdit::writeValue(int value)
 int TSpinEdit::clamped(int value) const
 {
     return std::clamp(value, m_minimum, m_maximum);
+}
+
+bool TSpinEdit::clipboardTaken(QClipboard::Mode mode) const
+{
+    return pasteTaken(QGuiApplication::clipboard()->text(mode));
 }

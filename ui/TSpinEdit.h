@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
+
+#include <functional>
 
 class QToolButton;
 
@@ -31,9 +34,18 @@ public:
     QToolButton *upButton() const { return m_up; }
     QToolButton *downButton() const { return m_down; }
 
+    // Sees pasted text first, whichever way it comes (the paste keys, the menu's paste, a
+    // middle click, a drop): returning true takes it and the input inserts nothing; false
+    // lets the input paste it as usual.
+    using PasteHandler = std::function<bool(const QString &text)>;
+    void setPasteHandler(PasteHandler handler) { m_pasteHandler = std::move(handler); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -41,10 +53,13 @@ private:
     void stepBy(int steps);
     void writeValue(int value);
     int clamped(int value) const;
+    bool pasteTaken(const QString &text) const { return m_pasteHandler && m_pasteHandler(text); }
+    bool clipboardTaken(QClipboard::Mode mode) const;
 
     int m_minimum = 0;
     int m_maximum = 255;
     int m_singleStep = 1;
     QToolButton *m_up;
     QToolButton *m_down;
+    PasteHandler m_pasteHandler;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Unit1.h"
 
+#include "ui/AddressPaste.h"
 #include "ui/ResultFields.h"
 #include "ui/TApplication.h"
 #include "ui_Unit1.h"
@@ -113,6 +114,9 @@ TForm1::TForm1(QWidget *parent)
     bind(m_ui->SpinEdit3, &QLineEdit::textChanged, &TForm1::SpinEdit3Change);
     bind(m_ui->SpinEdit4, &QLineEdit::textChanged, &TForm1::SpinEdit4Change);
     bind(m_ui->ScrollBar1, &QScrollBar::valueChanged, &TForm1::ScrollBar1Change);
+    m_addressPaste = new AddressPaste(
+        *this, {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4},
+        *m_ui->ScrollBar1);
 }
 
 TForm1::~TForm1() = default;
@@ -146,6 +150,7 @@ void TForm1::addWindowActions(QMenu &menu)
 {
     menu.addAction(QStringLiteral("复制全部结果"), this,
                    [this] { QGuiApplication::clipboard()->setText(resultsText()); });
+    m_addressPaste->addActions(menu);
 }
 
 QString TForm1::resultsText() const

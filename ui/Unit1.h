@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class AddressPaste;
 class QMenu;
 
 namespace Ui {
@@ -68,4 +69,5 @@ private:
 
     std::unique_ptr<Ui::TForm1> m_ui;
     SubnetCalculator m_calc;
+    AddressPaste *m_addressPaste = nullptr;
 };

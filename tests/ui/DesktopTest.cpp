@@ -201,7 +201,7 @@ void DesktopTest::contextMenuCopiesAllResults()
     prefix()->setValue(26);
     QGuiApplication::clipboard()->clear();
 
-    // Right click on a heading label: the window's own menu opens; choose its one entry.
+    // Right click on a heading label: the window's own menu opens; choose its first entry.
     QStringList entries;
     QTimer::singleShot(0, this, [&entries] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -217,7 +217,7 @@ void DesktopTest::contextMenuCopiesAllResults()
                             heading->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(heading, &event);
 
-    QCOMPARE(entries, QStringList{QStringLiteral("复制全部结果")});
+    QCOMPARE(entries.value(0), QStringLiteral("复制全部结果"));
     const QString expected =
         QStringLiteral("IP地址：192.168.1.130\n"
                        "地址类：C类\n"
