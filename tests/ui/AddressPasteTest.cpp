@@ -39,19 +39,19 @@ private slots:
     void pasteAddressEntry();
 
 private:
-    struct State {
-        QStringList octets;
-        int prefixLength;
-        QString results;
-        std::uint64_t refreshes;
-        bool operator==(const State &) const = default;
-    };
-    State state()
+    QStringList octetTexts()
     {
-        QStringList octets;
+        QStringList texts;
         for (int k = 1; k <= 4; ++k)
-            octets << octet(k)->text();
-        return {octets, prefix()->value(), form().resultsText(), refreshes()};
+            texts << octet(k)->text();
+        return texts;
+    }
+    // Everything a paste could change, in one text so that a failure shows the difference.
+    QString snapshot()
+    {
+        return QStringLiteral("%1 /%2, %3 refreshes\n%4")
+            .arg(octetTexts().join(u'.'), QString::number(prefix()->value()),
+                 QString::number(refreshes()), form().resultsText());
     }
     void pasteThrough(const QString &road, int k, const QString &text);
     bool chooseFromWindowMenu(const QString &entry);
@@ -185,9 +185,8 @@ void AddressPasteTest::addressPasteEqualsTyping()
     if (QTest::currentTestFailed())
         return;
 
-    const State pasted = state();
-    QCOMPARE(pasted.octets, octets);
-    QCOMPARE(pasted.prefixLength, prefixLength);
+    QCOMPARE(octetTexts(), octets);
+    QCOMPARE(prefix()->value(), prefixLength);
     QTRY_VERIFY(octet(input)->hasFocus());
     QCOMPARE(octet(input)->selectedText(), octets[input - 1]);
     QVERIFY(!QToolTip::isVisible());
@@ -197,12 +196,13 @@ void AddressPasteTest::addressPasteEqualsTyping()
     QCOMPARE(differenceFromReference(address, prefixLength), QString());
 
     // The same values typed into a fresh window show the same results.
+    const QString pasted = form().resultsText();
     closeWindow();
     openWindow();
     for (int k = 1; k <= 4; ++k)
         retype(k, octets[k - 1]);
     prefix()->setValue(prefixLength);
-    QCOMPARE(form().resultsText(), pasted.results);
+    QCOMPARE(form().resultsText(), pasted);
 }
 
 void AddressPasteTest::wrongAddressChangesNothing_data()
@@ -211,20 +211,13 @@ void AddressPasteTest::wrongAddressChangesNothing_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("octet above 255, Ctrl+V")
-        << "Ctrl+V"
-        << "300.1.1.1/24" << QStringLiteral("第1段 300 超出 0..255");
-    QTest::newRow("split mask, menu")
-        << "menu"
-        << "10.0.0.0 255.0.255.0" << QStringLiteral("子网掩码 255.0.255.0 不连续");
-    QTest::newRow("prefix 33, Shift+Insert")
-        << "Shift+Insert"
-        << "10.0.0.0/33" << QStringLiteral("掩码位数 33 超出 1..32");
-    QTest::newRow("trailing dot, middle click")
-        << "middle click"
-        << "1.2.3.4." << QStringLiteral("IP地址末尾多了一个“.”");
-    QTest::newRow("sign, drop") << "drop"
-                                << "1.-2.3.4" << QStringLiteral("第2段 -2 不是数字");
+    // clang-format off
+    QTest::newRow("octet above 255, Ctrl+V") << "Ctrl+V" << "300.1.1.1/24" << QStringLiteral("第1段 300 超出 0..255");
+    QTest::newRow("split mask, menu") << "menu" << "10.0.0.0 255.0.255.0" << QStringLiteral("子网掩码 255.0.255.0 不连续");
+    QTest::newRow("prefix 33, Shift+Insert") << "Shift+Insert" << "10.0.0.0/33" << QStringLiteral("掩码位数 33 超出 1..32");
+    QTest::newRow("trailing dot, middle click") << "middle click" << "1.2.3.4." << QStringLiteral("IP地址末尾多了一个“.”");
+    QTest::newRow("sign, drop") << "drop" << "1.-2.3.4" << QStringLiteral("第2段 -2 不是数字");
+    // clang-format on
 }
 
 void AddressPasteTest::wrongAddressChangesNothing()
@@ -238,12 +231,12 @@ void AddressPasteTest::wrongAddressChangesNothing()
     retype(1, QStringLiteral("10"));
     retype(3, QStringLiteral("7"));
     prefix()->setValue(20);
-    const State before = state();
+    const QString before = snapshot();
     pasteThrough(road, 3, text);
     if (QTest::currentTestFailed())
         return;
 
-    QVERIFY(state() == before);
+    QCOMPARE(snapshot(), before);
     QVERIFY(octet(3)->hasFocus());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), reason);
@@ -255,21 +248,13 @@ void AddressPasteTest::otherTextPastesAsBefore_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown"); // at most three characters, as typing
 
-    QTest::newRow("a number, Ctrl+V") << "Ctrl+V"
-                                      << "12"
-                                      << "12";
-    QTest::newRow("a number, menu") << "menu"
-                                    << "12"
-                                    << "12";
-    QTest::newRow("a decimal, Shift+Insert") << "Shift+Insert"
-                                             << "1.5"
-                                             << "1.5";
-    QTest::newRow("three parts, Ctrl+V") << "Ctrl+V"
-                                         << "10.1.2"
-                                         << "10.";
-    QTest::newRow("words, drop") << "drop"
-                                 << "abcdef"
-                                 << "abc";
+    // clang-format off
+    QTest::newRow("a number, Ctrl+V") << "Ctrl+V" << "12" << "12";
+    QTest::newRow("a number, menu") << "menu" << "12" << "12";
+    QTest::newRow("a decimal, Shift+Insert") << "Shift+Insert" << "1.5" << "1.5";
+    QTest::newRow("three parts, Ctrl+V") << "Ctrl+V" << "10.1.2" << "10.";
+    QTest::newRow("words, drop") << "drop" << "abcdef" << "abc";
+    // clang-format on
 }
 
 void AddressPasteTest::otherTextPastesAsBefore()
@@ -296,12 +281,12 @@ void AddressPasteTest::copyCidr_data()
     QTest::addColumn<int>("prefixLength");
     QTest::addColumn<QString>("copied");
 
-    QTest::newRow("/26 network") << QStringList{"192", "168", "1", "130"} << 26
-                                 << "192.168.1.128/26";
+    // clang-format off
+    QTest::newRow("/26 network") << QStringList{"192", "168", "1", "130"} << 26 << "192.168.1.128/26";
     QTest::newRow("/32 is the address") << QStringList{"10", "0", "0", "5"} << 32 << "10.0.0.5/32";
     QTest::newRow("/1") << QStringList{"200", "1", "1", "1"} << 1 << "128.0.0.0/1";
-    QTest::newRow("999 still typed counts as 231")
-        << QStringList{"10", "0", "0", "999"} << 32 << "10.0.0.231/32";
+    QTest::newRow("999 still typed counts as 231") << QStringList{"10", "0", "0", "999"} << 32 << "10.0.0.231/32";
+    // clang-format on
 }
 
 void AddressPasteTest::copyCidr()
@@ -325,13 +310,13 @@ void AddressPasteTest::pasteAddressEntry_data()
     QTest::addColumn<QStringList>("octets"); // empty: the entry is disabled
     QTest::addColumn<int>("prefixLength");
 
+    // clang-format off
     QTest::newRow("address with prefix") << "10.1.2.3/8" << QStringList{"10", "1", "2", "3"} << 8;
-    QTest::newRow("address with mask, full width")
-        << "１９２．１６８．０．９　２５５．２５５．２５５．２５２"
-        << QStringList{"192", "168", "0", "9"} << 30;
+    QTest::newRow("address with mask, full width") << "１９２．１６８．０．９　２５５．２５５．２５５．２５２" << QStringList{"192", "168", "0", "9"} << 30;
     QTest::newRow("a number is no address") << "12" << QStringList() << 24;
     QTest::newRow("a wrong address is none") << "300.1.1.1" << QStringList() << 24;
     QTest::newRow("empty clipboard") << "" << QStringList() << 24;
+    // clang-format on
 }
 
 void AddressPasteTest::pasteAddressEntry()
@@ -341,15 +326,15 @@ void AddressPasteTest::pasteAddressEntry()
     QFETCH(int, prefixLength);
 
     retype(3, QStringLiteral("77"));
-    const State before = state();
+    const QString before = snapshot();
     QGuiApplication::clipboard()->setText(clipboard);
     const bool enabled = chooseFromWindowMenu(QStringLiteral("粘贴地址"));
     QCOMPARE(enabled, !octets.isEmpty());
     if (!enabled) {
-        QVERIFY(state() == before);
+        QCOMPARE(snapshot(), before);
         return;
     }
-    QCOMPARE(state().octets, octets);
+    QCOMPARE(octetTexts(), octets);
     QCOMPARE(prefix()->value(), prefixLength);
     QTRY_VERIFY(octet(1)->hasFocus());
     QCOMPARE(octet(1)->selectedText(), octets[0]);
