@@ -106,8 +106,9 @@ void TSpinEdit::focusInEvent(QFocusEvent *event)
 void TSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     // As QLineEdit opens its menu, but its paste, which goes straight to the non-virtual
-    // QLineEdit::paste(), is offered to the handler first. The paste entry is found by its
-    // connection, which holds whatever language the menu speaks; Qt 6.4 makes it by name.
+    // QLineEdit::paste(), is offered to the handler first. The entry is told by its
+    // connection to paste(), not by its text, which is translated; Qt 6.4 connects it by
+    // name, so that form is tried before the pointer-to-member one.
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction *action : menu->actions()) {
@@ -124,6 +125,7 @@ void TSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void TSpinEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    // Where the system has a selection, QLineEdit pastes it when the middle button is released.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
         clipboardTaken(QClipboard::Selection))
         return;
