@@ -3,6 +3,7 @@
 
 #include "ui/AddressPaste.h"
 #include "ui/ResultFields.h"
+#include "ui/SubnetListWindow.h"
 #include "ui/TApplication.h"
 #include "ui_Unit1.h"
 
@@ -117,9 +118,20 @@ TForm1::TForm1(QWidget *parent)
     m_addressPaste = new AddressPaste(
         *this, {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4},
         *m_ui->ScrollBar1);
+
+    m_listSubnets = new QAction(QStringLiteral("列出全部子网…"), this);
+    m_listSubnets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_listSubnets->setShortcutContext(Qt::WindowShortcut);
+    connect(m_listSubnets, &QAction::triggered, this, [this] { SubnetListWindow::showFor(*this); });
+    addAction(m_listSubnets);
 }
 
 TForm1::~TForm1() = default;
+
+int TForm1::prefixLength() const
+{
+    return m_ui->ScrollBar1->value();
+}
 
 void TForm1::handle(void (TForm1::*handler)())
 {
@@ -151,6 +163,7 @@ void TForm1::addWindowActions(QMenu &menu)
     menu.addAction(QStringLiteral("复制全部结果"), this,
                    [this] { QGuiApplication::clipboard()->setText(resultsText()); });
     m_addressPaste->addActions(menu);
+    menu.addAction(m_listSubnets);
 }
 
 QString TForm1::resultsText() const

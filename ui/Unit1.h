@@ -9,6 +9,7 @@
 #include <memory>
 
 class AddressPaste;
+class QAction;
 class QMenu;
 
 namespace Ui {
@@ -27,6 +28,8 @@ public:
     ~TForm1() override;
 
     const SubnetCalculator &calculator() const { return m_calc; }
+    // The prefix length the window computes with: the position of ScrollBar1.
+    int prefixLength() const;
 
     // "宋体" at 13 pixels, bold: the font of the window and, by inheritance, of every control.
     static QFont windowFont();
@@ -70,4 +73,5 @@ private:
     std::unique_ptr<Ui::TForm1> m_ui;
     SubnetCalculator m_calc;
     AddressPaste *m_addressPaste = nullptr;
+    QAction *m_listSubnets = nullptr; // "列出全部子网…", Ctrl+L anywhere in the window
 };

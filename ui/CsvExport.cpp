@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+#include "ui/CsvExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+namespace {
+
+// What went wrong, in the user's words, from the system's error number.
+QString reason(int error, const QString &otherwise)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("磁盘已满。");
+    case EDQUOT:
+        return QStringLiteral("超出了磁盘配额。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有在这个位置写入的权限。");
+    case EROFS:
+        return QStringLiteral("这个位置是只读的。");
+    case EIO:
+        return QStringLiteral("磁盘读写出错。");
+    case EFBIG:
+        return QStringLiteral("文件超出了这个磁盘所允许的大小。");
+    default:
+        return otherwise;
+    }
+}
+
+// The system's own words: Qt's, or the error number's when Qt has none.
+QString systemText(const QString &qt, int error)
+{
+    if (error != 0 && (qt.isEmpty() || qt == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(error));
+    return qt;
+}
+
+} // namespace
+
+CsvExport::CsvExport(const SubnetList &list, const QString &path, QObject *parent)
+    : QObject(parent), m_list(list), m_path(path), m_file(path)
+{}
+
+CsvExport::~CsvExport()
+{
+    stopFormatting();
+}
+
+void CsvExport::start()
+{
+    m_running = true;
+    m_sinceProgress.invalidate();
+    m_next = 0;
+    m_bytesWritten = 0;
+    // Unbuffered: the chunks are large already, and QSaveFile's own buffer would copy them.
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+        const QFileInfo target(m_path);
+        const QFileInfo folder(target.absolutePath());
+        QString why;
+        if (!folder.exists())
+            why = QStringLiteral("文件夹“%1”不存在。")
+                      .arg(QDir::toNativeSeparators(folder.filePath()));
+        else if (!folder.isDir())
+            why =
+                QStringLiteral("“%1”不是文件夹。").arg(QDir::toNativeSeparators(folder.filePath()));
+        else if (target.isDir())
+            why = QStringLiteral("这个名字是一个文件夹。");
+        else
+            why = reason(error, QStringLiteral("这个位置不能写入。"));
+        fail(why, systemText(m_file.errorString(), error));
+        return;
+    }
+    std::string header(Utf8Bom);
+    appendCsvHeader(header);
+    if (!write(header.data(), static_cast<qint64>(header.size())))
+        return;
+    if (m_list.rowCount() == 0) {
+        writeReady(); // nothing to format: commit the header alone
+        return;
+    }
+    for (int i = 0; i < Buffers; ++i)
+        m_free.push_back(std::make_unique_for_overwrite<char[]>(ChunkRows * MaxRecordBytes));
+    m_formatter = std::thread(&CsvExport::format, this);
+}
+
+void CsvExport::format()
+{
+    const int prefix = m_list.prefix();
+    for (quint32 row = 0; row < m_list.rowCount();) {
+        std::unique_ptr<char[]> buffer;
+        {
+            std::unique_lock lock(m_lock);
+            m_bufferFree.wait(lock, [this] { return m_stop || !m_free.empty(); });
+            if (m_stop)
+                return;
+            buffer = std::move(m_free.back());
+            m_free.pop_back();
+        }
+        const quint32 end =
+            m_list.rowCount() - row > ChunkRows ? row + ChunkRows : m_list.rowCount();
+        CsvRecordWriter writer;
+        char *out = buffer.get();
+        for (; row < end; ++row)
+            out = writer.write(out, m_list.row(row), prefix);
+        const auto size = static_cast<std::size_t>(out - buffer.get());
+        {
+            std::lock_guard lock(m_lock);
+            m_ready.push_back({std::move(buffer), size, end});
+        }
+        QMetaObject::invokeMethod(this, &CsvExport::writeReady, Qt::QueuedConnection);
+    }
+}
+
+void CsvExport::writeReady()
+{
+    // Progress may run the event loop (a modal progress dialog does) and so come back here.
+    if (!m_running || m_writing)
+        return;
+    m_writing = true;
+    for (;;) {
+        Chunk chunk;
+        {
+            std::lock_guard lock(m_lock);
+            if (m_ready.empty())
+                break;
+            chunk = std::move(m_ready.front());
+            m_ready.pop_front();
+        }
+        if (!write(chunk.data.get(), static_cast<qint64>(chunk.size))) {
+            m_writing = false;
+            return;
+        }
+        m_next = chunk.endRow;
+        {
+            std::lock_guard lock(m_lock);
+            m_free.push_back(std::move(chunk.data));
+        }
+        m_bufferFree.notify_one();
+        if (m_next == m_list.rowCount())
+            break;
+        if (m_sinceProgress.isValid() && m_sinceProgress.elapsed() < 50)
+            continue;
+        m_sinceProgress.start();
+        emit progress(m_next);
+        if (!m_running) { // cancelled from the progress dialog
+            m_writing = false;
+            return;
+        }
+    }
+    m_writing = false;
+    if (m_next < m_list.rowCount())
+        return; // the formatter posts writeReady again with its next chunk
+    stopFormatting();
+    errno = 0;
+    if (!m_file.commit()) { // it removes its temporary file itself
+        const int error = errno;
+        fail(reason(error, QStringLiteral("无法完成写入。")),
+             systemText(m_file.errorString(), error));
+        return;
+    }
+    emit progress(m_next);
+    finish(Result::Written);
+}
+
+bool CsvExport::write(const char *data, qint64 size)
+{
+    errno = 0;
+    if (m_file.write(data, size) != size) {
+        const int error = errno;
+        const QString system = systemText(m_file.errorString(), error);
+        stopFormatting();
+        discard();
+        fail(reason(error, QStringLiteral("写入失败。")), system);
+        return false;
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Start writing this chunk to the disk now, while the next one is formatted: QSaveFile's
+    // commit waits until every byte is on the disk (fdatasync) before it replaces the file,
+    // and then has little left to wait for. It also keeps a long export from filling memory
+    // with pages still to be written.
+    if (const int fd = m_file.handle(); fd >= 0)
+        sync_file_range(fd, m_bytesWritten, size, SYNC_FILE_RANGE_WRITE);
+#endif
+    m_bytesWritten += size;
+    return true;
+}
+
+void CsvExport::cancel()
+{
+    if (!m_running)
+        return;
+    stopFormatting();
+    discard();
+    finish(Result::Cancelled);
+}
+
+void CsvExport::stopFormatting()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_stop = true;
+    }
+    m_bufferFree.notify_all();
+    if (m_formatter.joinable())
+        m_formatter.join();
+    m_ready.clear();
+    m_free.clear();
+}
+
+void CsvExport::discard()
+{
+    // With writing cancelled, commit() only removes the temporary file.
+    m_file.cancelWriting();
+    m_file.commit();
+}
+
+void CsvExport::fail(const QString &what, const QString &system)
+{
+    m_error = QStringLiteral("无法导出到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
+                  .arg(QDir::toNativeSeparators(m_path), what, system);
+    finish(Result::Failed);
+}
+
+void CsvExport::finish(Result result)
+{
+    m_running = false;
+    emit finished(result);
+}

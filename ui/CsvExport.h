@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/SubnetList.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSaveFile>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Writes every row of a subnet list to a CSV file: UTF-8 with a byte-order mark, a header
+// row with the Chinese column names, RFC 4180 records with CRLF.
+//
+// A thread formats the records (plain core code) into a few buffers of ChunkRows rows while
+// the event loop writes the finished ones through QSaveFile, so formatting and writing overlap
+// and the windows stay responsive. A cancelled or failed export discards what it wrote and
+// leaves whatever file was at the path before. The list is a copy: the window may change
+// while it writes.
+class CsvExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Result { Written, Cancelled, Failed };
+    Q_ENUM(Result)
+
+    CsvExport(const SubnetList &list, const QString &path, QObject *parent = nullptr);
+    ~CsvExport() override;
+
+    // Opens the file and starts writing; finished() follows, also when it cannot be opened.
+    void start();
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+    const QString &path() const { return m_path; }
+    quint32 rowCount() const { return m_list.rowCount(); }
+    quint32 rowsWritten() const { return m_next; }
+    // Why it failed, in Chinese, with the system's own words last.
+    const QString &errorText() const { return m_error; }
+
+    // Rows per buffer (about 2 MB of text), and how many buffers the formatter may fill ahead.
+    static constexpr quint32 ChunkRows = 32768;
+    static constexpr int Buffers = 3;
+
+signals:
+    // After the first chunk, then at most every 50 ms, and once at the end.
+    void progress(quint32 rowsWritten);
+    void finished(CsvExport::Result result);
+
+private:
+    struct Chunk {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        quint32 endRow = 0;
+    };
+
+    void format(); // the formatting thread
+    void writeReady();
+    bool write(const char *data, qint64 size);
+    void stopFormatting();
+    void discard();
+    void fail(const QString &what, const QString &system);
+    void finish(Result result);
+
+    const SubnetList m_list;
+    QString m_path;
+    QSaveFile m_file;
+    quint32 m_next = 0; // rows written
+    qint64 m_bytesWritten = 0;
+    bool m_running = false;
+    bool m_writing = false;
+    QElapsedTimer m_sinceProgress; // progress() after the first chunk, then every 50 ms
+    QString m_error;
+
+    // Shared with the formatting thread, under m_lock.
+    std::mutex m_lock;
+    std::condition_variable m_bufferFree;
+    std::vector<std::unique_ptr<char[]>> m_free;
+    std::deque<Chunk> m_ready;
+    bool m_stop = false;
+    std::thread m_formatter;
+};
