@@ -43,32 +43,25 @@ void createWithOwnTitle(QWidget &window)
     QGuiApplication::setApplicationDisplayName(displayName);
 }
 
-// What the classful network is called in the heading.
-QString networkKind(const SubnetList &list)
+// The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
+QString classStem(const SubnetList &list)
 {
     const std::uint32_t first = list.address() >> 24;
     switch (list.networkBits()) {
     case 8:
-        return QStringLiteral("A 类网络");
+        return QStringLiteral("A 类");
     case 16:
-        return first == 127 ? QStringLiteral("本地回测网络") : QStringLiteral("B 类网络");
+        return first == 127 ? QStringLiteral("本地回测") : QStringLiteral("B 类");
     default:
-        return first >= 224 ? QStringLiteral("D/E 类地址块") : QStringLiteral("C 类网络");
+        return first >= 224 ? QStringLiteral("D/E 类") : QStringLiteral("C 类");
     }
 }
 
-// What the address's class is called when the prefix is too short for it.
-QString className(const SubnetList &list)
+// What the classful network is called in the heading; D and E are no networks but blocks.
+QString networkKind(const SubnetList &list)
 {
-    const std::uint32_t first = list.address() >> 24;
-    switch (list.networkBits()) {
-    case 8:
-        return QStringLiteral("A 类地址");
-    case 16:
-        return first == 127 ? QStringLiteral("本地回测地址") : QStringLiteral("B 类地址");
-    default:
-        return first >= 224 ? QStringLiteral("D/E 类地址") : QStringLiteral("C 类地址");
-    }
+    const bool block = list.networkBits() == 24 && list.address() >> 24 >= 224;
+    return classStem(list) + (block ? QStringLiteral("地址块") : QStringLiteral("网络"));
 }
 
 QString askPath(QWidget *parent, const QString &proposed)
@@ -231,7 +224,7 @@ QString SubnetListWindow::headingText() const
                    "掩码位数 /%1 短于 %2的网络部分（%3 位），没有可以划分的子网"
                    "（主窗口的子网位显示“无效”）。把掩码位数调到 %3 或更大即可列出子网。")
             .arg(list.prefix())
-            .arg(className(list))
+            .arg(classStem(list) + QStringLiteral("地址"))
             .arg(list.networkBits());
     QString text =
         QStringLiteral("%1 %2/%3 按 /%4 划分为 %5 个子网，每个子网 %6 个地址（可用主机 %7 个）。")
