@@ -6,6 +6,7 @@
 #include "ui/LegacyWindowName.h"
 #include "ui/TApplication.h"
 #include "ui/Unit1.h"
+#include "ui/WindowFeatures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
 
     TApplication::setDesktopFileName(QStringLiteral("org.tolvane.SubnetSplitter"));
     TForm1 Form1;
+    addWindowFeatures(Form1);
     // Qt appends the display name to every title it formats, so the window's own title is
     // formatted (its native window created) before the display name is set.
     Form1.winId();

@@ -17,6 +17,7 @@
 #include "ui/TScrollBar.h"
 #include "ui/TSpinEdit.h"
 #include "ui/Unit1.h"
+#include "ui/WindowFeatures.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -101,6 +102,7 @@ void printLatency(const char *what, const std::vector<double> &samples)
 void windowFigures()
 {
     TForm1 form;
+    addWindowFeatures(form);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::puts("window    not exposed");
@@ -303,6 +305,7 @@ public:
 void listWindowFigures()
 {
     TForm1 form;
+    addWindowFeatures(form);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::puts("list      window not exposed");
@@ -379,6 +382,7 @@ int listMemoryChild(int argc, char **argv, int bits)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     TForm1 form;
+    addWindowFeatures(form);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

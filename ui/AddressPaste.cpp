@@ -11,12 +11,12 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-AddressPaste::AddressPaste(TForm1 &form, const std::array<TSpinEdit *, 4> &inputs,
-                           QScrollBar &prefix)
-    : QObject(&form), m_form(form), m_inputs(inputs), m_prefix(prefix)
+AddressPaste::AddressPaste(TForm1 &form)
+    : QObject(&form), m_form(form), m_inputs(form.octetInputs()), m_prefix(*form.prefixControl())
 {
     for (TSpinEdit *input : m_inputs)
         input->setPasteHandler([this, input](const QString &text) { return paste(*input, text); });
+    form.addMenuEntries([this](QMenu &menu) { addActions(menu); });
 }
 
 void AddressPaste::addActions(QMenu &menu)

@@ -21,11 +21,11 @@ class AddressPaste : public QObject
     Q_OBJECT
 
 public:
-    AddressPaste(TForm1 &form, const std::array<TSpinEdit *, 4> &inputs, QScrollBar &prefix);
-
-    void addActions(QMenu &menu);
+    explicit AddressPaste(TForm1 &form);
 
 private:
+    void addActions(QMenu &menu);
+
     // True when the text was taken, as an address or as a refused one.
     bool paste(TSpinEdit &input, const QString &text);
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Unit1.h"
 
-#include "ui/AddressPaste.h"
 #include "ui/ResultFields.h"
-#include "ui/SubnetListWindow.h"
 #include "ui/TApplication.h"
 #include "ui_Unit1.h"
 
@@ -115,15 +113,6 @@ TForm1::TForm1(QWidget *parent)
     bind(m_ui->SpinEdit3, &QLineEdit::textChanged, &TForm1::SpinEdit3Change);
     bind(m_ui->SpinEdit4, &QLineEdit::textChanged, &TForm1::SpinEdit4Change);
     bind(m_ui->ScrollBar1, &QScrollBar::valueChanged, &TForm1::ScrollBar1Change);
-    m_addressPaste = new AddressPaste(
-        *this, {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4},
-        *m_ui->ScrollBar1);
-
-    m_listSubnets = new QAction(QStringLiteral("列出全部子网…"), this);
-    m_listSubnets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_listSubnets->setShortcutContext(Qt::WindowShortcut);
-    connect(m_listSubnets, &QAction::triggered, this, [this] { SubnetListWindow::showFor(*this); });
-    addAction(m_listSubnets);
 }
 
 TForm1::~TForm1() = default;
@@ -131,6 +120,16 @@ TForm1::~TForm1() = default;
 int TForm1::prefixLength() const
 {
     return m_ui->ScrollBar1->value();
+}
+
+std::array<TSpinEdit *, 4> TForm1::octetInputs() const
+{
+    return {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4};
+}
+
+QScrollBar *TForm1::prefixControl() const
+{
+    return m_ui->ScrollBar1;
 }
 
 void TForm1::handle(void (TForm1::*handler)())
@@ -162,8 +161,8 @@ void TForm1::addWindowActions(QMenu &menu)
 {
     menu.addAction(QStringLiteral("复制全部结果"), this,
                    [this] { QGuiApplication::clipboard()->setText(resultsText()); });
-    m_addressPaste->addActions(menu);
-    menu.addAction(m_listSubnets);
+    for (const MenuEntries &entries : m_menuEntries)
+        entries(menu);
 }
 
 QString TForm1::resultsText() const

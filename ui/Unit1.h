@@ -5,11 +5,14 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
-class AddressPaste;
-class QAction;
+class QScrollBar;
+class TSpinEdit;
 class QMenu;
 
 namespace Ui {
@@ -30,6 +33,15 @@ public:
     const SubnetCalculator &calculator() const { return m_calc; }
     // The prefix length the window computes with: the position of ScrollBar1.
     int prefixLength() const;
+
+    // The four octet inputs, most significant first, and the prefix control, for the
+    // features that live beside the window (ui/WindowFeatures.h).
+    std::array<TSpinEdit *, 4> octetInputs() const;
+    QScrollBar *prefixControl() const;
+
+    // Adds entries to every context menu the window shows, after its own "复制全部结果".
+    using MenuEntries = std::function<void(QMenu &)>;
+    void addMenuEntries(MenuEntries entries) { m_menuEntries.push_back(std::move(entries)); }
 
     // "宋体" at 13 pixels, bold: the font of the window and, by inheritance, of every control.
     static QFont windowFont();
@@ -72,6 +84,5 @@ private:
 
     std::unique_ptr<Ui::TForm1> m_ui;
     SubnetCalculator m_calc;
-    AddressPaste *m_addressPaste = nullptr;
-    QAction *m_listSubnets = nullptr; // "列出全部子网…", Ctrl+L anywhere in the window
+    std::vector<MenuEntries> m_menuEntries;
 };

@@ -9,6 +9,7 @@
 #include "ui/TScrollBar.h"
 #include "ui/TSpinEdit.h"
 #include "ui/Unit1.h"
+#include "ui/WindowFeatures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +27,7 @@ protected:
     void openWindow()
     {
         m_form = std::make_unique<TForm1>();
+        addWindowFeatures(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     }
