@@ -271,14 +271,6 @@ void appendCsvRecord(std::string &out, const SubnetRow &row, int prefix)
     appendRecord(out, row, prefix, ',', "\r\n");
 }
 
-char *writeCsvRecord(char *out, const SubnetRow &row, int prefix)
-{
-    out = writeRecord(out, row, prefix, ',');
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
-}
-
 void appendTsvHeader(std::string &out)
 {
     for (std::size_t column = 0; column < subnet_columns::Names.size(); ++column) {

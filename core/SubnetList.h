@@ -74,14 +74,13 @@ std::string dottedAddress(std::uint32_t address);
 void appendCell(std::string &out, const SubnetRow &row, int prefix, int column);
 std::string subnetCellText(const SubnetRow &row, int prefix, int column);
 
-// The fast path of an export: writes the CSV record of a row (CRLF included) at `out`, which
-// must have room for MaxRecordBytes, and returns the end of what it wrote.
+// The most a record of a row takes, CRLF included.
 inline constexpr std::size_t MaxRecordBytes = 128;
-char *writeCsvRecord(char *out, const SubnetRow &row, int prefix);
 
-// The same records for rows written one after the other, faster: the text of an address's
-// first three octets is kept from one address to the next, and the addresses of a row and of
-// neighbouring rows nearly always share them.
+// The fast path of an export: writes the CSV record of a row (CRLF included) at `out`, which
+// must have room for MaxRecordBytes, and returns the end of what it wrote. Rows are written
+// one after the other: the text of an address's first three octets is kept from one address
+// to the next, and the addresses of a row and of neighbouring rows nearly always share them.
 class CsvRecordWriter
 {
 public:

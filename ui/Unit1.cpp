@@ -98,8 +98,7 @@ TForm1::TForm1(QWidget *parent)
             resultFields->attach(edit);
     // A nameless tool button is read as just "button".
     int octet = 1;
-    for (const TSpinEdit *input :
-         {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4}) {
+    for (const TSpinEdit *input : octetInputs()) {
         input->upButton()->setAccessibleName(QStringLiteral("第%1段加1").arg(octet));
         input->downButton()->setAccessibleName(QStringLiteral("第%1段减1").arg(octet));
         ++octet;
@@ -173,8 +172,7 @@ QString TForm1::resultsText() const
         return QStringList{shown(a), shown(b), shown(c), shown(d)}.join(u' ');
     };
     QStringList octets;
-    for (const TSpinEdit *input :
-         {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4})
+    for (const TSpinEdit *input : octetInputs())
         octets << QString::number(input->value());
 
     const QStringList lines{
@@ -204,7 +202,7 @@ QString TForm1::resultsText() const
 void TForm1::setAddress(std::uint32_t address)
 {
     int shift = 24;
-    for (TSpinEdit *input : {m_ui->SpinEdit1, m_ui->SpinEdit2, m_ui->SpinEdit3, m_ui->SpinEdit4}) {
+    for (TSpinEdit *input : octetInputs()) {
         const QString text = QString::number((address >> shift) & 0xFFU);
         if (input->text() != text)
             input->setText(text);

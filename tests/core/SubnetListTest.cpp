@@ -179,9 +179,9 @@ TEST(SubnetListTest, CsvRecordsFollowRfc4180)
     EXPECT_EQ(Utf8Bom, "\xEF\xBB\xBF");
 }
 
-// The export's fast writers against the plain record, on every list of a few addresses:
+// The export's fast writer against the plain record, on every list of a few addresses:
 // consecutive rows, a random walk, and rows whose octets cross 255.
-TEST(SubnetListTest, FastCsvWritersGiveTheSameRecords)
+TEST(SubnetListTest, FastCsvWriterGivesTheSameRecords)
 {
     std::mt19937 random(11);
     for (const ClassCase &c : Classes) {
@@ -198,7 +198,6 @@ TEST(SubnetListTest, FastCsvWritersGiveTheSameRecords)
                 std::string plain;
                 appendCsvRecord(plain, row, prefix);
                 char buffer[MaxRecordBytes];
-                ASSERT_EQ(std::string(buffer, writeCsvRecord(buffer, row, prefix)), plain);
                 ASSERT_EQ(std::string(buffer, writer.write(buffer, row, prefix)), plain)
                     << c.name << " /" << prefix << " row " << index;
             }
