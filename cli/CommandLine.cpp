@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -113,5 +116,12 @@ std::optional<int> runCommandLine(int argc, char **argv)
         return std::nullopt;
     // Nothing of the window runs: the streams need not keep step with C's stdio.
     std::ios::sync_with_stdio(false);
+#if defined(__GLIBC__)
+    // A plan of many rows grows a few large arrays. Kept on the heap instead of a fresh
+    // mapping for each size they pass through, they cost a third less time (page faults).
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     return runCommandLine(arguments, std::cout, std::cerr);
 }

@@ -67,6 +67,7 @@ Plan planFrom(const ParsedArguments &arguments)
         if (arguments.positional.empty())
             throw UsageError("缺少 PARENT（父网络，如 192.168.1.0/24）");
         plan.parent = std::string(arguments.positional.front());
+        plan.rows.reserve(arguments.positional.size() - 1);
         for (std::size_t i = 1; i < arguments.positional.size(); ++i)
             plan.rows.push_back(readRow(arguments.positional[i]));
     }

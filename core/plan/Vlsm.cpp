@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string rowName(std::size_t index)
-{
-    return "第 " + std::to_string(index + 1) + " 行";
-}
-
 // Free space as aligned blocks, one min-heap of addresses per prefix length. While blocks are
 // taken largest first, every free aligned block of the size asked for lies inside one block
 // here, so the lowest of the blocks at least that large is the lowest place for it.
@@ -94,11 +89,6 @@ private:
     std::array<std::vector<std::uint32_t>, 33> m_heaps;
 };
 
-std::uint32_t networkOf(std::uint32_t address, int prefix)
-{
-    return prefix == 0 ? 0 : address & ~std::uint32_t{0} << (32 - prefix);
-}
-
 struct FixedRow {
     CidrBlock block;
     std::size_t row = 0;
@@ -110,7 +100,7 @@ using FixedRows = std::map<std::uint32_t, FixedRow>;
 void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, const CidrBlock &parent,
                 FixedRows &fixed)
 {
-    const CidrBlock block{networkOf(value.address, value.prefix), value.prefix};
+    const CidrBlock block{networkAddress(value.address, value.prefix), value.prefix};
     const std::string written = dottedAddress(value.address) + "/" + std::to_string(value.prefix);
     if (block.network != value.address) {
         row.state = RowState::Error;
@@ -127,7 +117,7 @@ void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, cons
         const FixedRow &before = std::prev(after)->second;
         if (before.block.overlaps(block)) {
             row.state = RowState::Error;
-            row.reason = "与" + rowName(before.row) + " " + formatBlock(before.block) + " 重叠";
+            row.reason = "与" + rowLabel(before.row) + " " + formatBlock(before.block) + " 重叠";
             return;
         }
     }
@@ -139,20 +129,24 @@ void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, cons
 std::string doesNotFitReason(const RowResult &row, std::optional<int> prefix,
                              const CidrBlock &parent)
 {
-    const std::string needed = "需要 " + std::to_string(row.needed) + " 个可用地址";
-    if (!prefix)
-        return needed + "，没有这样大的 IPv4 子网";
-    if (*prefix < parent.prefix)
-        return needed + "，要 /" + std::to_string(*prefix) + "，比父网络 /" +
-               std::to_string(parent.prefix) + " 大";
-    return needed + "，父网络中已没有空闲的 /" + std::to_string(*prefix);
+    std::string reason = "需要 " + std::to_string(row.needed) + " 个可用地址";
+    if (!prefix) {
+        reason += "，没有这样大的 IPv4 子网";
+    } else if (*prefix < parent.prefix) {
+        reason += "，要 /" + std::to_string(*prefix) + "，比父网络 /" +
+                  std::to_string(parent.prefix) + " 大";
+    } else {
+        reason += "，父网络中已没有空闲的 /";
+        reason += std::to_string(*prefix);
+    }
+    return reason;
 }
 
 } // namespace
 
 std::uint32_t maskOf(const CidrBlock &block)
 {
-    return networkOf(~std::uint32_t{0}, block.prefix);
+    return networkAddress(~std::uint32_t{0}, block.prefix);
 }
 
 std::uint32_t broadcastOf(const CidrBlock &block)
@@ -196,6 +190,7 @@ PlanResult allocatePlan(const Plan &plan)
         std::size_t row;
     };
     std::vector<Request> requests;
+    requests.reserve(plan.rows.size());
     std::vector<std::size_t> tooLarge;
     FixedRows fixed;
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
@@ -254,10 +249,16 @@ PlanResult allocatePlan(const Plan &plan)
 
     std::stable_sort(requests.begin(), requests.end(),
                      [](const Request &a, const Request &b) { return a.prefix < b.prefix; });
+    // Free space only shrinks: once no block of a size is left, none of that size or larger
+    // will be.
+    int noRoomFrom = -1;
     for (const Request &request : requests) {
         RowResult &row = result.rows[request.row];
-        const auto network =
-            request.prefix < parentBlock.prefix ? std::nullopt : free.take(request.prefix);
+        const auto network = request.prefix < parentBlock.prefix || request.prefix <= noRoomFrom
+                                 ? std::nullopt
+                                 : free.take(request.prefix);
+        if (!network)
+            noRoomFrom = std::max(noRoomFrom, request.prefix);
         if (network) {
             row.state = RowState::Placed;
             row.block = {*network, request.prefix};
