@@ -36,9 +36,13 @@ Plan readFile(std::string_view path)
 PlanRow readRow(std::string_view argument)
 {
     const auto equals = argument.rfind('=');
+    const std::string_view value =
+        equals == std::string_view::npos ? argument : argument.substr(equals + 1);
+    if (std::holds_alternative<EmptyValue>(readRowValue(value)))
+        throw UsageError("ROW " + quotedArgument(argument) + " 缺少主机数或网络");
     if (equals == std::string_view::npos)
         return {{}, std::string(argument), {}};
-    return {std::string(argument.substr(0, equals)), std::string(argument.substr(equals + 1)), {}};
+    return {std::string(argument.substr(0, equals)), std::string(value), {}};
 }
 
 int readGrowth(std::string_view text)

@@ -116,6 +116,9 @@ RowValue readRowValue(std::string_view text)
             return ValueError{"主机数为 0，至少为 1"};
         return HostsValue{hosts};
     }
+    if (text.size() > 1 && text.front() == '-' &&
+        std::all_of(text.begin() + 1, text.end(), isDigit))
+        return ValueError{"主机数" + quotedText(text) + "不能为负"};
     const AddressReading reading = readNetworkText(text);
     if (const auto *wrong = std::get_if<WrongAddress>(&reading))
         return ValueError{"网络" + quotedText(text) + "：" + wrong->reason};

@@ -23,6 +23,7 @@ public:
         auto &heap = m_heaps[static_cast<std::size_t>(block.prefix)];
         heap.push_back(block.network);
         std::push_heap(heap.begin(), heap.end(), std::greater<>());
+        m_filled |= std::uint64_t{1} << block.prefix;
     }
 
     // Adds the fewest aligned blocks that cover first..last.
@@ -40,11 +41,13 @@ public:
     // Takes the lowest free aligned block of `prefix`, if there is one.
     std::optional<std::uint32_t> take(int prefix)
     {
+        // Only the sizes that have free blocks are looked at: a handful, not all 33.
         int from = -1;
-        for (int p = 0; p <= prefix; ++p) {
-            const auto &heap = m_heaps[static_cast<std::size_t>(p)];
-            if (!heap.empty() &&
-                (from < 0 || heap.front() < m_heaps[static_cast<std::size_t>(from)].front()))
+        for (auto sizes = m_filled & ((std::uint64_t{2} << prefix) - 1); sizes != 0;
+             sizes &= sizes - 1) {
+            const int p = std::countr_zero(sizes);
+            if (from < 0 || m_heaps[static_cast<std::size_t>(p)].front() <
+                                m_heaps[static_cast<std::size_t>(from)].front())
                 from = p;
         }
         if (from < 0)
@@ -53,6 +56,8 @@ public:
         std::pop_heap(heap.begin(), heap.end(), std::greater<>());
         const std::uint32_t network = heap.back();
         heap.pop_back();
+        if (heap.empty())
+            m_filled &= ~(std::uint64_t{1} << from);
         // What is left of the larger block: one block of each size from `prefix` up.
         for (int p = prefix; p > from; --p)
             add({static_cast<std::uint32_t>(network + (std::uint64_t{1} << (32 - p))), p});
@@ -87,6 +92,12 @@ public:
 
 private:
     std::array<std::vector<std::uint32_t>, 33> m_heaps;
+    std::uint64_t m_filled = 0; // bit p: a block of prefix p is free
+};
+
+struct Request {
+    int prefix = 0; // of its block
+    std::size_t row = 0;
 };
 
 struct FixedRow {
@@ -142,6 +153,21 @@ std::string doesNotFitReason(const RowResult &row, std::optional<int> prefix,
     return reason;
 }
 
+// Requests by block size, largest first, equal sizes in the rows' order: a counting sort on
+// the 33 prefix lengths.
+std::vector<Request> largestFirst(const std::vector<Request> &requests)
+{
+    std::array<std::size_t, 34> start{};
+    for (const Request &request : requests)
+        ++start[static_cast<std::size_t>(request.prefix) + 1];
+    for (std::size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    std::vector<Request> sorted(requests.size());
+    for (const Request &request : requests)
+        sorted[start[static_cast<std::size_t>(request.prefix)]++] = request;
+    return sorted;
+}
+
 } // namespace
 
 std::uint32_t maskOf(const CidrBlock &block)
@@ -185,10 +211,6 @@ PlanResult allocatePlan(const Plan &plan)
         result.parent = std::get<CidrBlock>(parent);
 
     // Requests by the prefix of their block (nullopt: larger than any), and fixed rows in place.
-    struct Request {
-        int prefix;
-        std::size_t row;
-    };
     std::vector<Request> requests;
     requests.reserve(plan.rows.size());
     std::vector<std::size_t> tooLarge;
@@ -247,8 +269,7 @@ PlanResult allocatePlan(const Plan &plan)
     if (next <= parentBlock.last())
         free.addRange(next, parentBlock.last());
 
-    std::stable_sort(requests.begin(), requests.end(),
-                     [](const Request &a, const Request &b) { return a.prefix < b.prefix; });
+    requests = largestFirst(requests);
     // Free space only shrinks: once no block of a size is left, none of that size or larger
     // will be.
     int noRoomFrom = -1;
