@@ -165,6 +165,22 @@ void cliFigures(const std::string &program)
         median(peak[1]), median(wall[0]) / median(wall[1]), median(cpu[0]) / median(cpu[1]));
 }
 
+// Peak memory of split at 2^24 rows against 256 rows, measured while this process is small.
+void splitMemoryFigures(const std::string &program)
+{
+    std::vector<double> peak[2];
+    for (int round = 0; round < 3; ++round) {
+        for (int which = 0; which < 2; ++which) {
+            const char *prefix = which == 0 ? "32" : "16";
+            const Run run =
+                runCommand(program, {"split", "10.0.0.0/8", prefix, "--csv"}, "/dev/null");
+            peak[which].push_back(run.peakMiB);
+        }
+    }
+    std::printf("split     peak memory: 2^24 rows %.1f MiB, 256 rows %.1f MiB (medians of 3)\n",
+                median(peak[0]), median(peak[1]));
+}
+
 void splitFigures(const std::string &program)
 {
     QTemporaryDir folder;
@@ -172,11 +188,10 @@ void splitFigures(const std::string &program)
         QDir(folder.path()).filePath(QStringLiteral("split.csv")).toStdString();
     const QString exported = QDir(folder.path()).filePath(QStringLiteral("export.csv"));
     const SubnetList list(0x0A000000, 32, 8);
-    std::vector<double> splitMs, exportMs, peak;
+    std::vector<double> splitMs, exportMs;
     for (int round = 0; round < 5; ++round) {
-        const Run run = runCommand(program, {"split", "10.0.0.0/8", "32", "--csv"}, split.c_str());
-        splitMs.push_back(run.wallMs);
-        peak.push_back(run.peakMiB);
+        splitMs.push_back(
+            runCommand(program, {"split", "10.0.0.0/8", "32", "--csv"}, split.c_str()).wallMs);
         QFile::remove(exported);
         CsvExport job(list, exported);
         QEventLoop loop;
@@ -187,15 +202,10 @@ void splitFigures(const std::string &program)
         exportMs.push_back(milliseconds(Clock::now() - start));
     }
     const QFileInfo file(QString::fromStdString(split));
-    std::vector<double> small;
-    for (int round = 0; round < 5; ++round)
-        small.push_back(
-            runCommand(program, {"split", "10.0.0.0/8", "16", "--csv"}, "/dev/null").peakMiB);
-    std::printf(
-        "split     2^24 rows (%.0f MB) into a file %.0f ms; the list window's export %.0f ms: "
-        "ratio %.2f (target 1.5); peak memory %.1f MiB, 256 rows %.1f MiB (medians of 5)\n",
-        double(file.size()) / 1e6, median(splitMs), median(exportMs),
-        median(splitMs) / median(exportMs), median(peak), median(small));
+    std::printf("split     2^24 rows (%.0f MB) into a file %.0f ms; the list window's export %.0f "
+                "ms: ratio %.2f (target 1.5) (medians of 5)\n",
+                double(file.size()) / 1e6, median(splitMs), median(exportMs),
+                median(splitMs) / median(exportMs));
 }
 
 } // namespace
@@ -213,6 +223,7 @@ int main(int argc, char **argv)
     const bool coreOnly = argc == 2 && std::string(argv[1]) == "core";
     if (!coreOnly) {
         cliFigures(program);
+        splitMemoryFigures(program);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         TApplication app(argc, argv);
         splitFigures(program);
