@@ -344,7 +344,6 @@ void AddressPasteTest::pasteAddressEntry()
     QCOMPARE(octet(3)->text(), octets[2]); // leaving the third input did not clamp anything
 }
 
-
 void AddressPasteTest::setAddressTellsFollowersOnce_data()
 {
     QTest::addColumn<quint32>("address");
