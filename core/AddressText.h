@@ -49,6 +49,12 @@ struct WrongAddress {
 
 using AddressReading = std::variant<NotAnAddress, AddressText, WrongAddress>;
 
+// The text as readAddressText reads it before it looks at it: full-width forms and the
+// ideographic full stops "。" and "｡" as their ASCII characters, every white space (the
+// no-break and the ideographic space included) as ' ', trimmed at both ends. Other bytes
+// stay as they are.
+std::string foldAddressText(std::string_view utf8);
+
 // Reads UTF-8 text (any bytes: what is not valid UTF-8 is simply not an address character).
 AddressReading readAddressText(std::string_view utf8);
 
