@@ -33,6 +33,12 @@ struct GoodCase {
     std::vector<Range> ranges;
 };
 
+// A failing row names itself instead of dumping its bytes.
+void PrintTo(const GoodCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class GoodEntries : public testing::TestWithParam<GoodCase>
 {
 };
@@ -94,6 +100,12 @@ struct WrongCase {
     std::string entry;  // as listed
     std::string reason; // a part of the reason
 };
+
+// A failing row names itself instead of dumping its bytes.
+void PrintTo(const WrongCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class WrongEntries : public testing::TestWithParam<WrongCase>
 {

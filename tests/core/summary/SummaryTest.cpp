@@ -59,6 +59,12 @@ struct Example {
     std::uint64_t absorbedAddresses;
 };
 
+// A failing row names itself instead of dumping its bytes.
+void PrintTo(const Example &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class Examples : public testing::TestWithParam<Example>
 {
 };

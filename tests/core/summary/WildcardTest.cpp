@@ -39,6 +39,12 @@ struct AclCase {
     std::string cisco;
 };
 
+// A failing row names itself instead of dumping its bytes.
+void PrintTo(const AclCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class AclLines : public testing::TestWithParam<AclCase>
 {
 };

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/summary/EntryReader.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The entries of a summary command: its arguments, or standard input when there are none.
+// Each wrong entry goes to `err` with its line or argument number and reason.
+struct EntryInput {
+    std::vector<summary::Entry> entries;
+    bool anyWrong = false;
+};
+
+EntryInput readEntryInput(const std::string &command, const std::vector<std::string> &arguments,
+                          std::istream &in, std::ostream &err);
+
+// Writes `text` to `out` and empties it once it has grown past a block, so that a million lines
+// are written in a few large writes.
+void flushBlock(std::string &text, std::ostream &out, bool always = false);
