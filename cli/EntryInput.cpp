@@ -23,7 +23,7 @@ std::string ReadAll(std::istream &in)
 }
 
 // "第3行 (line 3) “10.0.0.300”：第4段 300 超出 0..255", or "第2个参数 (argument 2) …".
-void Report(const std::string &command, bool fromArguments,
+void Report(std::string_view command, bool fromArguments,
             const std::vector<summary::WrongEntry> &wrong, std::ostream &err)
 {
     for (const summary::WrongEntry &entry : wrong) {
@@ -36,8 +36,8 @@ void Report(const std::string &command, bool fromArguments,
 
 } // namespace
 
-EntryInput readEntryInput(const std::string &command, const std::vector<std::string> &arguments,
-                          std::istream &in, std::ostream &err)
+EntryInput readEntryInput(std::string_view command, CommandArguments arguments, std::istream &in,
+                          std::ostream &err)
 {
     EntryInput input;
     if (arguments.empty()) {

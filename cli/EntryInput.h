@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cli/Command.h"
 #include "core/summary/EntryReader.h"
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The entries of a summary command: its arguments, or standard input when there are none.
@@ -14,9 +16,9 @@ struct EntryInput {
     bool anyWrong = false;
 };
 
-EntryInput readEntryInput(const std::string &command, const std::vector<std::string> &arguments,
-                          std::istream &in, std::ostream &err);
+EntryInput readEntryInput(std::string_view command, CommandArguments entries, std::istream &in,
+                          std::ostream &err);
 
-// Writes `text` to `out` and empties it once it has grown past a block, so that a million lines
-// are written in a few large writes.
+// Writes `text` to `out` and empties it once it has grown past a block (or always), so that a
+// million lines go out in a few large writes.
 void flushBlock(std::string &text, std::ostream &out, bool always = false);

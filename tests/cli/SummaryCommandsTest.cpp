@@ -2,12 +2,12 @@
 // The summarize and acl commands as a shell sees them: what they print, what they say on
 // standard error, and their exit statuses.
 
-#include "cli/AclCommand.h"
-#include "cli/SummarizeCommand.h"
+#include "cli/CommandLine.h"
 #include "core/RowName.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -34,11 +34,13 @@ class Commands : public testing::TestWithParam<CommandCase>
 TEST_P(Commands, PrintAndExitAsDocumented)
 {
     const CommandCase &row = GetParam();
-    std::istringstream in(row.input);
+    const std::vector<std::string_view> arguments(row.arguments.begin(), row.arguments.end());
     std::ostringstream out, err;
-    const std::vector<std::string> arguments(row.arguments.begin() + 1, row.arguments.end());
-    const int status = row.arguments[0] == "acl" ? runAcl(arguments, in, out, err)
-                                                 : runSummarize(arguments, in, out, err);
+    // Standard input as the program reads it.
+    std::istringstream in(row.input);
+    std::streambuf *const standardInput = std::cin.rdbuf(in.rdbuf());
+    const std::optional<int> status = runCommandLine(arguments, out, err);
+    std::cin.rdbuf(standardInput);
     EXPECT_EQ(status, row.status);
     if (row.status != 1) { // a usage error prints the usage, checked below
         EXPECT_EQ(out.str(), row.output);
@@ -50,7 +52,7 @@ TEST_P(Commands, PrintAndExitAsDocumented)
     }
     if (row.status == 1) {
         EXPECT_EQ(out.str(), "");
-        EXPECT_NE(err.str().find("用法: tolvane-subnet " + row.arguments[0]), std::string::npos);
+        EXPECT_NE(err.str().find("用法：tolvane-subnet " + row.arguments[0]), std::string::npos);
     }
 }
 
@@ -114,10 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"double_dash_ends_options", {"summarize", "--", "--max"}, "", "", 2, {"--max"}},
         CommandCase{"unknown_option", {"summarize", "--maximum", "3"}, "", "", 1, {"--maximum"}},
         CommandCase{"max_without_value", {"summarize", "--max"}, "", "", 1, {"--max"}},
-        CommandCase{"max_zero", {"summarize", "--max", "0"}, "", "", 1, {"--max=0"}},
-        CommandCase{"max_not_a_number", {"summarize", "--max", "x"}, "", "", 1, {"--max=x"}},
-        CommandCase{
-            "max_too_big", {"summarize", "--max=4294967296"}, "", "", 1, {"--max=4294967296"}},
+        CommandCase{"max_zero", {"summarize", "--max", "0"}, "", "", 1, {"--max “0”"}},
+        CommandCase{"max_not_a_number", {"summarize", "--max", "x"}, "", "", 1, {"--max “x”"}},
+        CommandCase{"max_too_big", {"summarize", "--max=4294967296"}, "", "", 1, {"“4294967296”"}},
         CommandCase{
             "acl_huawei_default",
             {"acl", "192.168.1.0/24", "10.0.0.5"},
@@ -150,18 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
             "acl_unknown_option", {"acl", "--juniper", "10.0.0.5"}, "", "", 1, {"--juniper"}}),
     RowName{});
 
-TEST(Cli, HelpGoesToStandardOutput)
+TEST(Cli, HelpListsBothCommands)
 {
-    for (const char *command : {"summarize", "acl"}) {
-        std::istringstream in;
+    for (const std::string_view command : {"summarize", "acl"}) {
         std::ostringstream out, err;
-        const std::vector<std::string> help{"--help"};
-        const int status = std::string(command) == "acl" ? runAcl(help, in, out, err)
-                                                         : runSummarize(help, in, out, err);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(out.str().find(std::string("用法: tolvane-subnet ") + command), 0U);
+        const std::vector<std::string_view> help{command, "--help"};
+        EXPECT_EQ(runCommandLine(help, out, err), 0);
+        EXPECT_EQ(out.str().find("用法：tolvane-subnet " + std::string(command)), 0U);
         EXPECT_EQ(err.str(), "");
     }
+    std::ostringstream out, err;
+    const std::vector<std::string_view> help{"--help"};
+    EXPECT_EQ(runCommandLine(help, out, err), 0);
+    EXPECT_NE(out.str().find("summarize [--max K] [--absorbed] [ENTRY...]"), std::string::npos);
+    EXPECT_NE(out.str().find("acl [--huawei|--cisco] [ENTRY...]"), std::string::npos);
 }
 
 } // namespace
