@@ -25,9 +25,10 @@ int runAcl(CommandArguments arguments, std::istream &in, std::ostream &out, std:
         throw UsageError("--huawei 与 --cisco 只能选一个");
     const auto form = parsed.has("--cisco") ? summary::AclForm::Cisco : summary::AclForm::HuaweiH3c;
 
-    const EntryInput input = readEntryInput("acl", parsed.positional, in, err);
+    EntryInput input = readEntryInput("acl", parsed.positional, in, err);
     std::string text;
-    for (const summary::Block &block : summary::exactMerge(*summary::unionOf(input.entries))) {
+    for (const summary::Block &block :
+         summary::exactMerge(*summary::unionOf(std::move(input.ranges)))) {
         text += summary::aclLine(block, form);
         text += '\n';
         flushBlock(text, out);

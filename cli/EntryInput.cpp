@@ -7,21 +7,6 @@
 
 namespace {
 
-// All of a stream, in large blocks: no per-line stream operations.
-std::string ReadAll(std::istream &in)
-{
-    std::string text;
-    constexpr std::size_t Block = std::size_t{1} << 20;
-    for (;;) {
-        const std::size_t size = text.size();
-        text.resize(size + Block);
-        const auto got = in.rdbuf()->sgetn(text.data() + size, static_cast<std::streamsize>(Block));
-        text.resize(size + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-        if (got <= 0)
-            return text;
-    }
-}
-
 // "第3行 (line 3) “10.0.0.300”：第4段 300 超出 0..255", or "第2个参数 (argument 2) …".
 void Report(std::string_view command, bool fromArguments,
             const std::vector<summary::WrongEntry> &wrong, std::ostream &err)
@@ -34,31 +19,70 @@ void Report(std::string_view command, bool fromArguments,
     }
 }
 
+// Adds what was read, its lines numbered from `firstLine` on, or all `firstLine` when they are
+// arguments.
+void Add(summary::Entries read, std::uint32_t firstLine, bool fromArguments,
+         std::string_view command, EntryInput &input, std::ostream &err)
+{
+    for (const summary::Entry &entry : read.entries)
+        input.ranges.push_back(entry.range);
+    for (summary::WrongEntry &wrong : read.wrong)
+        wrong.line = fromArguments ? firstLine : firstLine + wrong.line - 1;
+    input.anyWrong = input.anyWrong || !read.wrong.empty();
+    Report(command, fromArguments, read.wrong, err);
+}
+
+// A file's size is known ahead (standard input redirected from a file): room for as many
+// entries as it is likely to hold, so that the list is not regrown and copied.
+std::size_t LikelyEntries(std::streambuf &buffer)
+{
+    const auto here = buffer.pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto end = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+    if (here == std::streampos(-1) || end == std::streampos(-1) || end < here)
+        return 0;
+    buffer.pubseekpos(here, std::ios::in);
+    return static_cast<std::size_t>(end - here) / 16; // "172.16.200.0/24\n"
+}
+
+void ReadStream(std::istream &in, std::string_view command, EntryInput &input, std::ostream &err)
+{
+    std::streambuf &buffer = *in.rdbuf();
+    input.ranges.reserve(LikelyEntries(buffer));
+    constexpr std::size_t Block = std::size_t{1} << 20;
+    std::string pending; // whole lines, and the start of the next
+    std::uint32_t line = 1;
+    for (;;) {
+        const std::size_t size = pending.size();
+        pending.resize(size + Block);
+        const auto got = buffer.sgetn(pending.data() + size, static_cast<std::streamsize>(Block));
+        pending.resize(size + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        const bool atEnd = got <= 0;
+        const std::size_t lastNewline = pending.rfind('\n');
+        const std::size_t cut = atEnd                              ? pending.size()
+                                : lastNewline == std::string::npos ? 0
+                                                                   : lastNewline + 1;
+        const std::string_view lines = std::string_view(pending).substr(0, cut);
+        if (!lines.empty()) {
+            Add(*summary::readEntries(lines), line, false, command, input, err);
+            line += static_cast<std::uint32_t>(std::count(lines.begin(), lines.end(), '\n'));
+            pending.erase(0, cut);
+        }
+        if (atEnd)
+            return;
+    }
+}
+
 } // namespace
 
 EntryInput readEntryInput(std::string_view command, CommandArguments arguments, std::istream &in,
                           std::ostream &err)
 {
     EntryInput input;
-    if (arguments.empty()) {
-        summary::Entries read = *summary::readEntries(ReadAll(in));
-        input.entries = std::move(read.entries);
-        input.anyWrong = !read.wrong.empty();
-        Report(command, false, read.wrong, err);
-        return input;
-    }
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        summary::Entries read = *summary::readEntries(arguments[i]);
-        const auto number = static_cast<std::uint32_t>(i + 1);
-        for (summary::Entry &entry : read.entries) {
-            entry.line = number;
-            input.entries.push_back(entry);
-        }
-        for (summary::WrongEntry &wrong : read.wrong)
-            wrong.line = number;
-        input.anyWrong = input.anyWrong || !read.wrong.empty();
-        Report(command, true, read.wrong, err);
-    }
+    if (arguments.empty())
+        ReadStream(in, command, input, err);
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        Add(*summary::readEntries(arguments[i]), static_cast<std::uint32_t>(i + 1), true, command,
+            input, err);
     return input;
 }
 

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-// The entries of a summary command: its arguments, or standard input when there are none.
-// Each wrong entry goes to `err` with its line or argument number and reason.
+// The entries of a summary command: its arguments, or standard input when there are none,
+// read a block at a time so that a million lines never sit in memory as text. Each wrong entry
+// goes to `err` with its line or argument number and reason.
 struct EntryInput {
-    std::vector<summary::Entry> entries;
+    std::vector<summary::Range> ranges;
     bool anyWrong = false;
 };
 

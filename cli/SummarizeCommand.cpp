@@ -40,9 +40,9 @@ int runSummarize(CommandArguments arguments, std::istream &in, std::ostream &out
     const std::uint32_t maxRoutes = max ? RouteCount(*max) : 0;
     const bool absorbed = parsed.has("--absorbed");
 
-    const EntryInput input = readEntryInput("summarize", parsed.positional, in, err);
+    EntryInput input = readEntryInput("summarize", parsed.positional, in, err);
     const std::vector<summary::Block> merged =
-        summary::exactMerge(*summary::unionOf(input.entries));
+        summary::exactMerge(*summary::unionOf(std::move(input.ranges)));
     std::vector<summary::Block> shown;
     if (max) {
         summary::Summary best = *summary::bestSummary(merged, maxRoutes);
