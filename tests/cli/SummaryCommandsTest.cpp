@@ -151,6 +151,26 @@ INSTANTIATE_TEST_SUITE_P(
             "acl_unknown_option", {"acl", "--juniper", "10.0.0.5"}, "", "", 1, {"--juniper"}}),
     RowName{});
 
+// Standard input is read a block at a time: lines keep their numbers across blocks, and an
+// entry cut by a block's end is read whole.
+TEST(Cli, StandardInputAcrossBlocks)
+{
+    std::string text;
+    for (int line = 1; line <= 300000; ++line)
+        text += line == 250000 ? "10.0.0.256\n" : "10.0.0.5/32\n";
+    text += "10.0.0.4"; // no line end at the very end
+    std::ostringstream out, err;
+    std::istringstream in(text);
+    std::streambuf *const standardInput = std::cin.rdbuf(in.rdbuf());
+    const std::vector<std::string_view> arguments{"summarize"};
+    EXPECT_EQ(runCommandLine(arguments, out, err), 2);
+    std::cin.rdbuf(standardInput);
+    EXPECT_EQ(out.str(), "10.0.0.4/31\n");
+    const std::string errors = err.str();
+    EXPECT_EQ(errors.find("tolvane-subnet summarize: 第250000行 (line 250000)"), 0U) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+}
+
 TEST(Cli, HelpListsBothCommands)
 {
     for (const std::string_view command : {"summarize", "acl"}) {
