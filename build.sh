@@ -99,9 +99,11 @@ deb)
     build_package
     ;;
 bench)
-    install_missing "${RUN_PACKAGES[@]}"
+    # iprange: the peer the route summary is measured against.
+    install_missing "${RUN_PACKAGES[@]}" iprange
     configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DTOLVANE_BENCH=ON
+    build-release/bin/tolvane-summary-bench
     exec build-release/bin/tolvane-bench
     ;;
 *)
