@@ -287,9 +287,9 @@ TEST(Summary, BestWithinKMatchesABruteForceSearch)
 {
     Random random{std::mt19937(2)};
     for (int round = 0; round < 1500; ++round) {
-        const RandomSet set = MakeRandomSet(random, 6);
+        const RandomSet set = MakeRandomSet(random, 8);
         const std::vector<Block> merged = exactMerge(*unionOf(set.entries));
-        const auto k = 1 + random() % 4;
+        const auto k = 1 + random() % 6;
         Candidate current;
         std::optional<Candidate> best;
         Search(set.window, 0, k, current, best);
