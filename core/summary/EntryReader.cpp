@@ -198,7 +198,7 @@ bool LooksLikeAddress(std::string_view word)
 bool IsSeparateMask(std::string_view word)
 {
     std::uint32_t mask = 0;
-    return WholeQuad(word, mask) && mask != 0 && MaskLength(mask) > 0;
+    return WholeQuad(word, mask) && MaskLength(mask) > 0;
 }
 
 class LineReader
