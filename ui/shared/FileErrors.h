@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QByteArray;
+
+// Why a file could not be written, in the user's words, for every window that saves one.
+
+// From the system's error number, or `otherwise` for one without words of its own.
+QString writeFailureReason(int error, const QString &otherwise);
+// Why `path` could not be opened for writing: a missing folder, a folder in its place, or
+// the error number's reason.
+QString openFailureReason(const QString &path, int error);
+// The system's own words: Qt's, or the error number's when Qt has none.
+QString systemErrorText(const QString &qt, int error);
+
+struct WriteFailure {
+    QString reason; // in Chinese
+    QString system; // the system's words
+};
+
+// Writes the whole file through QSaveFile: the new file or, on any failure, the old one.
+std::optional<WriteFailure> writeWholeFile(const QString &path, const QByteArray &bytes);
