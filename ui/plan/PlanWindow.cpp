@@ -141,8 +141,13 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setForegroundRole(QPalette::PlaceholderText);
-    for (QPushButton *button : {m_add, m_remove, m_up, m_down, m_open, m_save, m_export})
+    const std::pair<QPushButton *, const char *> buttons[] = {
+        {m_add, "add"},   {m_remove, "remove"}, {m_up, "up"},        {m_down, "down"},
+        {m_open, "open"}, {m_save, "save"},     {m_export, "export"}};
+    for (const auto &[button, name] : buttons) {
+        button->setObjectName(QLatin1String(name));
         button->setAutoDefault(false);
+    }
 
     m_rowsView->setModel(m_input);
     m_rowsView->setEditTriggers(QAbstractItemView::DoubleClicked |
@@ -230,8 +235,6 @@ PlanWindow::PlanWindow(TForm1 &form)
     connect(m_save, &QPushButton::clicked, this, &PlanWindow::saveAsked);
     connect(m_export, &QPushButton::clicked, this, &PlanWindow::exportAsked);
     connect(m_resultsView, &QTableView::activated, this, &PlanWindow::applyResultRow);
-    connect(m_input->undoStack(), &QUndoStack::cleanChanged, this,
-            [this] { setWindowModified(isModified()); });
 
     m_input->replace({formNetwork(form)}, {});
     modeChanged();
