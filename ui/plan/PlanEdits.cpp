@@ -19,7 +19,7 @@ void CellEdit::undo()
     m_model.applyCell(m_row, m_column, m_before);
 }
 
-RowsInsert::RowsInsert(PlanInputModel &model, int at, std::vector<PlanEntry> entries,
+RowsInsert::RowsInsert(PlanInputModel &model, int at, std::vector<PlanRow> entries,
                        const QString &text)
     : m_model(model), m_at(at), m_entries(std::move(entries))
 {

@@ -27,14 +27,14 @@ private:
 class RowsInsert : public QUndoCommand
 {
 public:
-    RowsInsert(PlanInputModel &model, int at, std::vector<PlanEntry> entries, const QString &text);
+    RowsInsert(PlanInputModel &model, int at, std::vector<PlanRow> entries, const QString &text);
     void redo() override;
     void undo() override;
 
 private:
     PlanInputModel &m_model;
     int m_at;
-    std::vector<PlanEntry> m_entries;
+    std::vector<PlanRow> m_entries;
 };
 
 class RowsRemove : public QUndoCommand
@@ -48,7 +48,7 @@ public:
 private:
     PlanInputModel &m_model;
     std::vector<int> m_rows;
-    std::vector<PlanEntry> m_entries;
+    std::vector<PlanRow> m_entries;
 };
 
 class RowsMove : public QUndoCommand

@@ -11,15 +11,15 @@ PlanInputModel::PlanInputModel(QObject *parent)
     : QAbstractTableModel(parent), m_undo(new QUndoStack(this))
 {}
 
-std::string PlanEntry::*PlanInputModel::field(int column)
+std::string PlanRow::*PlanInputModel::field(int column)
 {
     switch (column) {
     case Name:
-        return &PlanEntry::name;
+        return &PlanRow::name;
     case Value:
-        return &PlanEntry::value;
+        return &PlanRow::value;
     default:
-        return &PlanEntry::answer;
+        return &PlanRow::answer;
     }
 }
 
@@ -27,11 +27,11 @@ void PlanInputModel::setCell(int row, int column, const std::string &text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= ColumnCount)
         return;
-    if (m_entries[static_cast<std::size_t>(row)].*field(column) != text)
+    if (m_plan.rows[static_cast<std::size_t>(row)].*field(column) != text)
         m_undo->push(new CellEdit(*this, row, column, text));
 }
 
-void PlanInputModel::insertEntries(int at, std::vector<PlanEntry> entries, const QString &what)
+void PlanInputModel::insertEntries(int at, std::vector<PlanRow> entries, const QString &what)
 {
     if (entries.empty())
         return;
@@ -58,15 +58,14 @@ void PlanInputModel::moveEntries(int first, int last, int delta)
 
 void PlanInputModel::setSettings(const PlanSettings &settings, const QString &what, int mergeId)
 {
-    if (settings != m_settings)
+    if (settings != this->settings())
         m_undo->push(new SettingsEdit(*this, settings, what, mergeId));
 }
 
-void PlanInputModel::replace(const PlanSettings &settings, std::vector<PlanEntry> entries)
+void PlanInputModel::replace(Plan plan)
 {
     beginResetModel();
-    m_entries = std::move(entries);
-    m_settings = settings;
+    m_plan = std::move(plan);
     endResetModel();
     m_undo->clear();
     emit settingsChanged();
@@ -75,15 +74,15 @@ void PlanInputModel::replace(const PlanSettings &settings, std::vector<PlanEntry
 
 void PlanInputModel::applyCell(int row, int column, const std::string &text)
 {
-    m_entries[static_cast<std::size_t>(row)].*field(column) = text;
+    m_plan.rows[static_cast<std::size_t>(row)].*field(column) = text;
     emit dataChanged(index(row, column), index(row, column));
     emit edited();
 }
 
-void PlanInputModel::applyInsert(int at, const std::vector<PlanEntry> &entries)
+void PlanInputModel::applyInsert(int at, const std::vector<PlanRow> &entries)
 {
     beginInsertRows({}, at, at + static_cast<int>(entries.size()) - 1);
-    m_entries.insert(m_entries.begin() + at, entries.begin(), entries.end());
+    m_plan.rows.insert(m_plan.rows.begin() + at, entries.begin(), entries.end());
     endInsertRows();
     emit edited();
 }
@@ -98,7 +97,7 @@ void PlanInputModel::applyRemove(const std::vector<int> &ascendingRows)
         const int first = ascendingRows[start];
         const int last = ascendingRows[end - 1];
         beginRemoveRows({}, first, last);
-        m_entries.erase(m_entries.begin() + first, m_entries.begin() + last + 1);
+        m_plan.rows.erase(m_plan.rows.begin() + first, m_plan.rows.begin() + last + 1);
         endRemoveRows();
         end = start;
     }
@@ -106,7 +105,7 @@ void PlanInputModel::applyRemove(const std::vector<int> &ascendingRows)
 }
 
 void PlanInputModel::applyRestore(const std::vector<int> &ascendingRows,
-                                  const std::vector<PlanEntry> &entries)
+                                  const std::vector<PlanRow> &entries)
 {
     // Ascending: each run of neighbouring rows goes back where it was, the rows before it
     // already in place.
@@ -116,8 +115,8 @@ void PlanInputModel::applyRestore(const std::vector<int> &ascendingRows,
             ++end;
         const int at = ascendingRows[start];
         beginInsertRows({}, at, at + static_cast<int>(end - start) - 1);
-        m_entries.insert(m_entries.begin() + at, entries.begin() + static_cast<long>(start),
-                         entries.begin() + static_cast<long>(end));
+        m_plan.rows.insert(m_plan.rows.begin() + at, entries.begin() + static_cast<long>(start),
+                           entries.begin() + static_cast<long>(end));
         endInsertRows();
         start = end;
     }
@@ -129,7 +128,7 @@ void PlanInputModel::applyMove(int first, int last, int delta)
     // Qt's destination is the row the moved rows go before, counted before the move.
     const int destination = delta < 0 ? first - 1 : last + 2;
     beginMoveRows({}, first, last, {}, destination);
-    const auto begin = m_entries.begin();
+    const auto begin = m_plan.rows.begin();
     if (delta < 0)
         std::rotate(begin + first - 1, begin + first, begin + last + 1);
     else
@@ -140,14 +139,15 @@ void PlanInputModel::applyMove(int first, int last, int delta)
 
 void PlanInputModel::applySettings(const PlanSettings &settings)
 {
-    m_settings = settings;
+    m_plan.parent = settings.parent;
+    m_plan.options = settings.options;
     emit settingsChanged();
     emit edited();
 }
 
 int PlanInputModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_plan.rows.size());
 }
 
 int PlanInputModel::columnCount(const QModelIndex &parent) const
@@ -161,7 +161,7 @@ QVariant PlanInputModel::data(const QModelIndex &index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    return QString::fromStdString(m_entries[static_cast<std::size_t>(index.row())].*
+    return QString::fromStdString(m_plan.rows[static_cast<std::size_t>(index.row())].*
                                   field(index.column()));
 }
 

@@ -3,9 +3,13 @@
 
 #include "core/AddressText.h"
 #include "core/plan/PastedRows.h"
+#include "core/plan/PlanCheck.h"
+#include "core/plan/PlanFile.h"
+#include "core/plan/PlanTable.h"
 #include "ui/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
+#include "ui/shared/FileErrors.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -13,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,6 +34,25 @@
 #include <QUndoStack>
 
 namespace {
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The options in force, as the check shows them beside its verdicts.
+QString optionsText(const PlanOptions &options)
+{
+    QStringList in;
+    if (options.gateway)
+        in << QStringLiteral("每个子网加一个网关地址");
+    if (options.p2p31)
+        in << QStringLiteral("两台主机的链路用 /31");
+    if (options.growthPercent > 0)
+        in << QStringLiteral("预留增长 %1%").arg(options.growthPercent);
+    return in.isEmpty() ? QStringLiteral("无（每个请求按主机数计算）")
+                        : in.join(QStringLiteral("；"));
+}
 
 // Merge ids of the settings that change key by key.
 constexpr int ParentTyping = 1;
@@ -130,7 +154,7 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_p2p31->setObjectName(QStringLiteral("p2p31"));
     m_growth->setObjectName(QStringLiteral("growth"));
     m_growth->setAccessibleName(QStringLiteral("预留增长 %"));
-    m_growth->setRange(0, 1000);
+    m_growth->setRange(0, MaxGrowthPercent);
     m_growth->setSuffix(QStringLiteral(" %"));
     m_checkMode->setObjectName(QStringLiteral("checkMode"));
     m_showReference->setObjectName(QStringLiteral("showReference"));
@@ -236,7 +260,7 @@ PlanWindow::PlanWindow(TForm1 &form)
     connect(m_export, &QPushButton::clicked, this, &PlanWindow::exportAsked);
     connect(m_resultsView, &QTableView::activated, this, &PlanWindow::applyResultRow);
 
-    m_input->replace({formNetwork(form)}, {});
+    m_input->replace({formNetwork(form), {}, {}});
     modeChanged();
 }
 
@@ -274,7 +298,7 @@ PlanWindow *PlanWindow::showFor(TForm1 &form)
     if (!window)
         window = new PlanWindow(form);
     else if (!window->isModified() && window->m_path.isEmpty() && window->m_input->rowCount() == 0)
-        window->m_input->replace({formNetwork(form)}, {}); // nothing planned yet: follow
+        window->m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
     if (window->isVisible())
         window->raise();
     window->show();
@@ -327,9 +351,9 @@ void PlanWindow::showSettings()
     const QString parent = QString::fromStdString(settings.parent);
     if (m_parent->text() != parent)
         m_parent->setText(parent);
-    m_gateway->setChecked(settings.gateway);
-    m_p2p31->setChecked(settings.p2p31);
-    m_growth->setValue(settings.growthPercent);
+    m_gateway->setChecked(settings.options.gateway);
+    m_p2p31->setChecked(settings.options.p2p31);
+    m_growth->setValue(settings.options.growthPercent);
     m_showingSettings = false;
 }
 
@@ -345,13 +369,13 @@ void PlanWindow::settingsEdited()
         settings.parent = parent;
         what = QStringLiteral("修改父网络");
         merge = ParentTyping;
-    } else if (m_growth->value() != settings.growthPercent) {
-        settings.growthPercent = m_growth->value();
+    } else if (m_growth->value() != settings.options.growthPercent) {
+        settings.options.growthPercent = m_growth->value();
         what = QStringLiteral("修改预留增长");
         merge = GrowthSteps;
     } else {
-        settings.gateway = m_gateway->isChecked();
-        settings.p2p31 = m_p2p31->isChecked();
+        settings.options.gateway = m_gateway->isChecked();
+        settings.options.p2p31 = m_p2p31->isChecked();
         what = QStringLiteral("修改选项");
     }
     m_input->setSettings(settings, what, merge);
@@ -361,7 +385,7 @@ void PlanWindow::addRow()
 {
     const std::vector<int> rows = selectedRows(*m_rowsView);
     const int at = rows.empty() ? m_input->rowCount() : rows.back() + 1;
-    m_input->insertEntries(at, {PlanEntry{}}, QStringLiteral("添加一行"));
+    m_input->insertEntries(at, {PlanRow{}}, QStringLiteral("添加一行"));
     const QModelIndex index = m_input->index(at, PlanInputModel::Name);
     m_rowsView->setCurrentIndex(index);
     m_rowsView->edit(index);
@@ -398,7 +422,7 @@ void PlanWindow::moveRows(int delta)
 
 void PlanWindow::pasteRows(const QString &text)
 {
-    std::vector<PlanEntry> entries;
+    std::vector<PlanRow> entries;
     for (PastedRow &row : readPastedRows(text.toStdString()))
         entries.push_back({std::move(row.name), std::move(row.value), std::move(row.answer)});
     if (entries.empty())
@@ -506,34 +530,118 @@ void PlanWindow::showMessage(const QString &text, bool error)
 
 void PlanWindow::applyResultRow(const QModelIndex &index)
 {
-    const std::optional<std::pair<std::uint32_t, int>> subnet =
-        m_resultModel->subnetAt(index.row());
-    if (!subnet)
-        return;
-    m_form.setAddress(subnet->first);
-    m_form.prefixControl()->setValue(subnet->second);
+    const std::optional<CidrBlock> block = m_resultModel->blockAt(index.row());
+    if (!block || block->prefix < 1)
+        return; // the main window's prefix runs from 1
+    m_form.setAddress(block->network);
+    m_form.prefixControl()->setValue(block->prefix);
 }
 
-void PlanWindow::recompute() {}
-void PlanWindow::modeChanged() {}
+void PlanWindow::recompute()
+{
+    const Plan &plan = m_input->plan();
+    if (m_checkMode->isChecked()) {
+        m_resultModel->showCheck(plan, checkPlan(plan), m_showReference->isChecked());
+        m_summary->setText(text(checkSummaryText(*m_resultModel->check())));
+        m_optionsInForce->setText(QStringLiteral("选项：") + optionsText(plan.options));
+    } else {
+        m_resultModel->showAllocation(plan, allocatePlan(plan), m_byAddress->isChecked());
+        m_summary->setText(text(planSummaryText(m_resultModel->result())));
+    }
+}
+
+void PlanWindow::modeChanged()
+{
+    const bool checking = m_checkMode->isChecked();
+    m_showReference->setVisible(checking);
+    m_optionsInForce->setVisible(checking);
+    m_byAddress->setVisible(!checking);
+    m_rowsView->setColumnHidden(PlanInputModel::Answer, !checking);
+    recompute();
+}
+
 QString PlanWindow::summaryText() const
 {
     return m_summary->text();
 }
+
 QString PlanWindow::selectionText() const
 {
-    return {};
+    std::vector<int> lines;
+    for (const QModelIndex &index : m_resultsView->selectionModel()->selectedRows())
+        lines.push_back(index.row());
+    std::sort(lines.begin(), lines.end());
+    return text(m_resultModel->tsv(lines));
 }
-void PlanWindow::copySelection() {}
-bool PlanWindow::openFile(const QString &)
+
+void PlanWindow::copySelection()
 {
-    return false;
+    QGuiApplication::clipboard()->setText(selectionText());
 }
-bool PlanWindow::saveTo(const QString &)
+
+bool PlanWindow::openFile(const QString &path)
 {
-    return false;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showMessage(QStringLiteral("无法打开“%1”：%2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()),
+                    true);
+        return false;
+    }
+    std::variant<Plan, PlanFileError> read =
+        readPlanFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const auto *error = std::get_if<PlanFileError>(&read)) {
+        showMessage(QStringLiteral("无法打开“%1”：%2\n正在编辑的规划没有改动。")
+                        .arg(QDir::toNativeSeparators(path), text(error->message)),
+                    true);
+        return false;
+    }
+    m_input->replace(std::get<Plan>(std::move(read)));
+    m_path = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    showMessage(QStringLiteral("已打开 %1").arg(QDir::toNativeSeparators(path)), false);
+    return true;
 }
-bool PlanWindow::exportTo(const QString &)
+
+bool PlanWindow::saveTo(const QString &path)
 {
-    return false;
+    std::variant<std::string, PlanFileError> written = writePlanFile(m_input->plan());
+    if (const auto *error = std::get_if<PlanFileError>(&written)) {
+        showMessage(QStringLiteral("无法保存：%1").arg(text(error->message)), true);
+        return false;
+    }
+    const std::string &bytes = std::get<std::string>(written);
+    if (const std::optional<WriteFailure> failure =
+            writeWholeFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
+        showMessage(
+            QStringLiteral("无法保存到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
+                .arg(QDir::toNativeSeparators(path), failure->reason, failure->system),
+            true);
+        return false;
+    }
+    m_path = path;
+    m_input->undoStack()->setClean();
+    showMessage(QStringLiteral("已保存到 %1").arg(QDir::toNativeSeparators(path)), false);
+    return true;
+}
+
+bool PlanWindow::exportTo(const QString &path)
+{
+    const std::string csv = m_resultModel->csv();
+    if (const std::optional<WriteFailure> failure =
+            writeWholeFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())))) {
+        showMessage(
+            QStringLiteral("无法导出到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
+                .arg(QDir::toNativeSeparators(path), failure->reason, failure->system),
+            true);
+        return false;
+    }
+    showMessage(QStringLiteral("已导出 %1 行到 %2")
+                    .arg(m_resultModel->rowCount())
+                    .arg(QDir::toNativeSeparators(path)),
+                false);
+    return true;
 }

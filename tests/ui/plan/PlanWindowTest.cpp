@@ -134,7 +134,7 @@ void PlanWindowTest::everyEditIsUndoneAndRedone()
     setParentText(QStringLiteral("10.0.0.0/8"));
     const PlanSettings edited = input()->settings();
     QCOMPARE(edited.parent, std::string("10.0.0.0/8"));
-    QVERIFY(edited.gateway);
+    QVERIFY(edited.options.gateway);
 
     // Ctrl+Z from the parent field undoes the plan's steps, not the field's own typing: the
     // whole typed parent is one step, the option another.
