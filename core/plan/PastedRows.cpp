@@ -85,9 +85,9 @@ bool isColumnName(std::string_view cell)
 
 } // namespace
 
-std::vector<PastedRow> readPastedRows(std::string_view utf8)
+std::vector<PlanRow> readPastedRows(std::string_view utf8)
 {
-    std::vector<PastedRow> rows;
+    std::vector<PlanRow> rows;
     bool first = true;
     while (!utf8.empty()) {
         const std::size_t end = utf8.find('\n');
@@ -96,7 +96,7 @@ std::vector<PastedRow> readPastedRows(std::string_view utf8)
         if (trimmed(line).empty())
             continue;
         std::vector<std::string> parts = splitLine(line);
-        PastedRow row;
+        PlanRow row;
         if (parts.size() == 1) {
             row.value = std::move(parts[0]);
         } else {

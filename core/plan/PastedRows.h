@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/plan/Plan.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +16,4 @@
 // quote). The second cell is kept as text: whether it is a number of hosts, a network in use
 // or a mistake is for the plan to say on that row. A first line whose second cell is a column
 // name ("主机数", "hosts" …) is a header and is left out.
-struct PastedRow {
-    std::string name;
-    std::string value;
-    std::string answer;
-
-    bool operator==(const PastedRow &) const = default;
-};
-
-std::vector<PastedRow> readPastedRows(std::string_view utf8);
+std::vector<PlanRow> readPastedRows(std::string_view utf8);

@@ -422,9 +422,7 @@ void PlanWindow::moveRows(int delta)
 
 void PlanWindow::pasteRows(const QString &text)
 {
-    std::vector<PlanRow> entries;
-    for (PastedRow &row : readPastedRows(text.toStdString()))
-        entries.push_back({std::move(row.name), std::move(row.value), std::move(row.answer)});
+    std::vector<PlanRow> entries = readPastedRows(text.toStdString());
     if (entries.empty())
         return;
     const std::vector<int> rows = selectedRows(*m_rowsView);

@@ -13,7 +13,7 @@ namespace {
 struct PasteCase {
     const char *name;
     const char *text;
-    std::vector<PastedRow> rows;
+    std::vector<PlanRow> rows;
 };
 
 class PastedRowsTest : public testing::TestWithParam<PasteCase>
