@@ -33,3 +33,10 @@ std::uint64_t usableAddresses(int prefix)
         return 2;
     return (std::uint64_t{1} << (32 - prefix)) - 2;
 }
+
+std::uint64_t usableForHosts(int prefix, const PlanOptions &options)
+{
+    if (prefix >= 32 || (prefix == 31 && !options.p2p31))
+        return 0;
+    return usableAddresses(prefix);
+}

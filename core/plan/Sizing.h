@@ -19,3 +19,6 @@ std::uint64_t neededAddresses(std::uint64_t hosts, const PlanOptions &options);
 std::optional<int> blockPrefixFor(std::uint64_t needed, const PlanOptions &options);
 // Usable addresses of a block: 2^h - 2, both of a /31, the one of a /32.
 std::uint64_t usableAddresses(int prefix);
+// Usable addresses of a block as a subnet for hosts under the options: a /31 only with the /31
+// option, a /32 never.
+std::uint64_t usableForHosts(int prefix, const PlanOptions &options);
