@@ -34,14 +34,26 @@ PlanResultModel::PlanResultModel(QObject *parent) : QAbstractTableModel(parent) 
 template <typename Assign>
 void PlanResultModel::replace(int rows, int columns, bool checking, Assign assign)
 {
-    const bool sameShape = rows == rowCount() && columns == m_columns && checking == isChecking();
-    if (!sameShape)
+    if (columns != m_columns || checking != isChecking()) {
         beginResetModel();
-    assign();
-    m_columns = columns;
-    if (!sameShape)
+        assign();
+        m_columns = columns;
         endResetModel();
-    else if (rows > 0)
+        return;
+    }
+    // The same columns: lines come or go at the end and every text may change, so the views
+    // keep their column widths, selection and scroll position.
+    const int before = rowCount();
+    if (rows > before)
+        beginInsertRows({}, before, rows - 1);
+    else if (rows < before)
+        beginRemoveRows({}, rows, before - 1);
+    assign();
+    if (rows > before)
+        endInsertRows();
+    else if (rows < before)
+        endRemoveRows();
+    if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
 }
 

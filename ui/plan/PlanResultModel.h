@@ -52,8 +52,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    // Replaces what is shown: a table of the same shape only repaints its texts and keeps the
-    // views' selection and scroll position; another shape resets.
+    // Replaces what is shown; only other columns reset the views.
     template <typename Assign> void replace(int rows, int columns, bool checking, Assign assign);
     // The plan row of a line, or none for a free block.
     std::optional<std::size_t> planRow(int line) const;

@@ -10,6 +10,7 @@
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
 #include "ui/shared/FileErrors.h"
+#include "ui/shared/OwnWindow.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -69,6 +70,7 @@ QString askPath(QWidget *parent, PlanWindow::FileUse use, const QString &propose
                        proposed,
                        csv ? QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)")
                            : QStringLiteral("子网规划 (*.json);;所有文件 (*)"));
+    createWithOwnTitle(dialog);
     dialog.setAcceptMode(use == Use::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(use == Use::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (use != Use::Open) {
@@ -234,7 +236,8 @@ PlanWindow::PlanWindow(TForm1 &form)
     layout->addLayout(settings);
     layout->addWidget(splitter, 1);
     layout->addLayout(files);
-    resize(900, 640);
+    setMinimumSize(480, 360);
+    resize(1040, 640);
 
     buildActions();
     // Undo and redo of the fields' own are the plan's: one history for every edit.
@@ -262,6 +265,30 @@ PlanWindow::PlanWindow(TForm1 &form)
 
     m_input->replace({formNetwork(form), {}, {}});
     modeChanged();
+    placeBeside(*this, form);
+    createWithOwnTitle(*this);
+}
+
+void PlanWindow::fitResultColumns()
+{
+    // Wide enough for the longest text each column can hold; 说明 takes the rest.
+    const QFontMetrics metrics(m_resultsView->horizontalHeader()->font());
+    const QString address = QStringLiteral("255.255.255.255");
+    const QString block = QStringLiteral("255.255.255.255/32");
+    const QString count = QStringLiteral("4294967294");
+    const QString name = QStringLiteral("名称名称名称");
+    const std::vector<QString> widest =
+        m_resultModel->isChecking()
+            ? std::vector<QString>{name, count, block, block + address}
+            : std::vector<QString>{name,    count,   block, address, address,
+                                   address, address, count, count};
+    for (std::size_t column = 0; column < widest.size(); ++column) {
+        const int section = static_cast<int>(column);
+        const QString header = m_resultModel->headerData(section, Qt::Horizontal).toString();
+        m_resultsView->setColumnWidth(section, std::max(metrics.horizontalAdvance(widest[column]),
+                                                        metrics.horizontalAdvance(header)) +
+                                                   16);
+    }
 }
 
 void PlanWindow::buildActions()
@@ -301,6 +328,8 @@ PlanWindow *PlanWindow::showFor(TForm1 &form)
         window->m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
     if (window->isVisible())
         window->raise();
+    // A closed window lost its native window, and a new one would get the long title.
+    createWithOwnTitle(*window);
     window->show();
     window->activateWindow();
     return window;
@@ -523,6 +552,7 @@ void PlanWindow::showMessage(const QString &text, bool error)
     box->setObjectName(QStringLiteral("planMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    createWithOwnTitle(*box);
     box->open();
 }
 
@@ -556,6 +586,7 @@ void PlanWindow::modeChanged()
     m_byAddress->setVisible(!checking);
     m_rowsView->setColumnHidden(PlanInputModel::Answer, !checking);
     recompute();
+    fitResultColumns();
 }
 
 QString PlanWindow::summaryText() const

@@ -74,6 +74,7 @@ private:
     void settingsEdited();
     void recompute();
     void modeChanged();
+    void fitResultColumns();
     void applyResultRow(const QModelIndex &index);
 
     void addRow();
