@@ -35,6 +35,8 @@ private slots:
     void pasteFromASpreadsheet();
     void closingAChangedPlanAsks_data();
     void closingAChangedPlanAsks();
+    void closingTheMainWindowAsksForAChangedPlan();
+    void cellEditorKeepsItsOwnKeys();
     void workedExampleInTheTable();
     void editRecomputesAtOnce();
     void requestsThatDoNotFit();
@@ -248,6 +250,58 @@ void PlanWindowTest::closingAChangedPlanAsks()
     QCOMPARE(window->isVisible(), !closes);
     QCOMPARE(QFile::exists(path), saved);
     QCOMPARE(window->isModified(), !closes);
+}
+
+void PlanWindowTest::closingTheMainWindowAsksForAChangedPlan()
+{
+    PlanWindow *window = openPlan();
+    QVERIFY(window);
+    addRow(QStringLiteral("a"), QStringLiteral("10"));
+    int asked = 0;
+    window->setCloseQuestion([&](QWidget *) {
+        ++asked;
+        return QMessageBox::Cancel;
+    });
+    QVERIFY(!form().close());
+    QCOMPARE(asked, 1);
+    QVERIFY(form().isVisible());
+    QVERIFY(window->isVisible());
+    window->setCloseQuestion([&](QWidget *) {
+        ++asked;
+        return QMessageBox::Discard;
+    });
+    QVERIFY(form().close());
+    QCOMPARE(asked, 2);
+}
+
+void PlanWindowTest::cellEditorKeepsItsOwnKeys()
+{
+    QVERIFY(openPlan());
+    addRow(QStringLiteral("a"), QStringLiteral("10"));
+    addRow(QStringLiteral("b"), QStringLiteral("20"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\t5\ny\t6"));
+    QTableView *view = rowsView();
+    view->setFocus();
+    view->setCurrentIndex(input()->index(0, PlanInputModel::Value));
+    QTest::keyClick(view, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != view);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // The clipboard's text went into the cell, and no row was deleted or pasted.
+    QCOMPARE(rowTexts(), QStringList({QStringLiteral("a|x\t5\ny\t6|"), QStringLiteral("b|20|")}));
+    // With the table itself focused, Delete removes the current row and Ctrl+V pastes rows.
+    view->setFocus();
+    view->setCurrentIndex(input()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(rowTexts(), QStringList({QStringLiteral("b|20|"), QStringLiteral("x|5|"),
+                                      QStringLiteral("y|6|")}));
 }
 
 void PlanWindowTest::workedExampleInTheTable()
