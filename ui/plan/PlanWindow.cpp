@@ -354,7 +354,7 @@ bool PlanWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_form && event->type() == QEvent::Close) {
         // The planner goes with the main window; a changed plan is asked about first.
-        if (isVisible() && !confirmClose()) {
+        if (isVisible() && !confirmClose(AfterDiscard::Keep)) {
             event->ignore();
             return true;
         }
@@ -470,13 +470,13 @@ void PlanWindow::pasteFromClipboard()
 
 void PlanWindow::closeEvent(QCloseEvent *event)
 {
-    if (confirmClose())
+    if (confirmClose(AfterDiscard::Revert))
         event->accept();
     else
         event->ignore();
 }
 
-bool PlanWindow::confirmClose()
+bool PlanWindow::confirmClose(AfterDiscard afterDiscard)
 {
     if (!isModified())
         return true;
@@ -484,13 +484,29 @@ bool PlanWindow::confirmClose()
     case QMessageBox::Save:
         return saveAsked();
     case QMessageBox::Discard:
-        // The plan stays as it is in this window until the program ends, but counts as
-        // answered: it is not asked about twice.
-        m_input->undoStack()->setClean();
+        if (afterDiscard == AfterDiscard::Revert)
+            revert();
+        else
+            m_input->undoStack()->setClean(); // asked once is enough
         return true;
     default:
         return false;
     }
+}
+
+void PlanWindow::revert()
+{
+    // Back to the plan as saved or opened, recomputed once at the end rather than at each step.
+    QUndoStack *undo = m_input->undoStack();
+    m_holdRecompute = true;
+    if (undo->cleanIndex() >= 0)
+        undo->setIndex(undo->cleanIndex());
+    m_holdRecompute = false;
+    if (undo->cleanIndex() < 0 && (m_path.isEmpty() || !openFile(m_path))) {
+        m_path.clear();
+        m_input->replace({formNetwork(m_form), {}, {}});
+    }
+    recompute();
 }
 
 QString PlanWindow::choosePath(FileUse use, const QString &proposed)
@@ -517,7 +533,7 @@ QString PlanWindow::proposedName(const QString &suffix) const
 
 void PlanWindow::openAsked()
 {
-    if (!confirmClose())
+    if (!confirmClose(AfterDiscard::Keep))
         return;
     const QString path = choosePath(FileUse::Open, QString());
     if (!path.isEmpty())
@@ -567,6 +583,8 @@ void PlanWindow::applyResultRow(const QModelIndex &index)
 
 void PlanWindow::recompute()
 {
+    if (m_holdRecompute)
+        return;
     const Plan &plan = m_input->plan();
     if (m_checkMode->isChecked()) {
         m_resultModel->showCheck(plan, checkPlan(plan), m_showReference->isChecked());

@@ -61,8 +61,11 @@ public:
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     void setCloseQuestion(CloseQuestion question) { m_askClose = std::move(question); }
 
-    // False when the user keeps a changed plan open (cancelled, or a save that failed).
-    bool confirmClose();
+    // Asks about a changed plan before it goes: false when the user keeps it (cancelled, or a
+    // save that failed). Closing the planner throws a discarded change away; closing the
+    // program or opening another plan needs only the answer.
+    enum class AfterDiscard { Revert, Keep };
+    bool confirmClose(AfterDiscard afterDiscard);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +78,7 @@ private:
     void recompute();
     void modeChanged();
     void fitResultColumns();
+    void revert();
     void applyResultRow(const QModelIndex &index);
 
     void addRow();
@@ -114,4 +118,5 @@ private:
     QString m_lastFolder;
     QString m_lastMessage;
     bool m_showingSettings = false;
+    bool m_holdRecompute = false;
 };

@@ -250,6 +250,9 @@ void PlanWindowTest::closingAChangedPlanAsks()
     QCOMPARE(window->isVisible(), !closes);
     QCOMPARE(QFile::exists(path), saved);
     QCOMPARE(window->isModified(), !closes);
+    // Kept when saved or cancelled; thrown away when discarded.
+    QCOMPARE(input()->rowCount(), answer == QMessageBox::Discard ? 0 : 1);
+    QCOMPARE(resultsView()->model()->rowCount(), answer == QMessageBox::Discard ? 1 : 5);
 }
 
 void PlanWindowTest::closingTheMainWindowAsksForAChangedPlan()
