@@ -6,6 +6,7 @@
 //   memory  peak memory of the program with that plan open and edited, against an empty plan
 //           (target: at most 32 MiB more), each in a process of its own
 
+#include "PeakMemory.h"
 #include "core/plan/Vlsm.h"
 #include "ui/TApplication.h"
 #include "ui/Unit1.h"
@@ -34,15 +35,6 @@ double median(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
-}
-
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 // The rows as a spreadsheet gives them, pasted as a user pastes them.

@@ -3,8 +3,6 @@
 
 #include "ui/shared/FileErrors.h"
 
-#include <QDir>
-
 #include <cerrno>
 #include <fcntl.h>
 
@@ -176,8 +174,7 @@ void CsvExport::discard()
 
 void CsvExport::fail(const QString &what, const QString &system)
 {
-    m_error = QStringLiteral("无法导出到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
-                  .arg(QDir::toNativeSeparators(m_path), what, system);
+    m_error = writeFailureMessage(QStringLiteral("导出"), m_path, what, system);
     finish(Result::Failed);
 }
 

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -357,12 +356,5 @@ void SubnetListWindow::exportDone(CsvExport::Result result)
 
 void SubnetListWindow::showError(const QString &text)
 {
-    // Window-modal and not waited for: the main window stays usable.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("子网列表"), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("listMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    createWithOwnTitle(*box);
-    box->open();
+    openWarning(*this, QStringLiteral("子网列表"), text, QStringLiteral("listMessage"));
 }

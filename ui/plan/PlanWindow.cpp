@@ -562,14 +562,7 @@ void PlanWindow::showMessage(const QString &text, bool error)
     m_status->setToolTip(text);
     if (!error)
         return;
-    // Window-modal and not waited for: the main window stays usable.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("子网规划"), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("planMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    createWithOwnTitle(*box);
-    box->open();
+    openWarning(*this, QStringLiteral("子网规划"), text, QStringLiteral("planMessage"));
 }
 
 void PlanWindow::applyResultRow(const QModelIndex &index)
@@ -661,12 +654,10 @@ bool PlanWindow::saveTo(const QString &path)
         return false;
     }
     const std::string &bytes = std::get<std::string>(written);
-    if (const std::optional<WriteFailure> failure =
-            writeWholeFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
-        showMessage(
-            QStringLiteral("无法保存到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
-                .arg(QDir::toNativeSeparators(path), failure->reason, failure->system),
-            true);
+    if (const std::optional<QString> failure =
+            writeWholeFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                           QStringLiteral("保存"))) {
+        showMessage(*failure, true);
         return false;
     }
     m_path = path;
@@ -678,12 +669,10 @@ bool PlanWindow::saveTo(const QString &path)
 bool PlanWindow::exportTo(const QString &path)
 {
     const std::string csv = m_resultModel->csv();
-    if (const std::optional<WriteFailure> failure =
-            writeWholeFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())))) {
-        showMessage(
-            QStringLiteral("无法导出到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
-                .arg(QDir::toNativeSeparators(path), failure->reason, failure->system),
-            true);
+    if (const std::optional<QString> failure =
+            writeWholeFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
+                           QStringLiteral("导出"))) {
+        showMessage(*failure, true);
         return false;
     }
     showMessage(QStringLiteral("已导出 %1 行到 %2")

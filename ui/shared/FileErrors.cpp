@@ -50,29 +50,39 @@ QString systemErrorText(const QString &qt, int error)
     return qt;
 }
 
-std::optional<WriteFailure> writeWholeFile(const QString &path, const QByteArray &bytes)
+QString writeFailureMessage(const QString &action, const QString &path, const QString &reason,
+                            const QString &system)
+{
+    return QStringLiteral("无法%1到“%2”：%3\n原有的文件（如果有）没有改动。\n\n系统信息：%4")
+        .arg(action, QDir::toNativeSeparators(path), reason, system);
+}
+
+std::optional<QString> writeWholeFile(const QString &path, const QByteArray &bytes,
+                                      const QString &action)
 {
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         const int error = errno;
-        return WriteFailure{openFailureReason(path, error),
-                            systemErrorText(file.errorString(), error)};
+        return writeFailureMessage(action, path, openFailureReason(path, error),
+                                   systemErrorText(file.errorString(), error));
     }
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         const int error = errno;
-        WriteFailure failure{writeFailureReason(error, QStringLiteral("写入失败。")),
-                             systemErrorText(file.errorString(), error)};
+        const QString message = writeFailureMessage(
+            action, path, writeFailureReason(error, QStringLiteral("写入失败。")),
+            systemErrorText(file.errorString(), error));
         file.cancelWriting();
         file.commit();
-        return failure;
+        return message;
     }
     errno = 0;
     if (!file.commit()) {
         const int error = errno;
-        return WriteFailure{writeFailureReason(error, QStringLiteral("无法完成写入。")),
-                            systemErrorText(file.errorString(), error)};
+        return writeFailureMessage(action, path,
+                                   writeFailureReason(error, QStringLiteral("无法完成写入。")),
+                                   systemErrorText(file.errorString(), error));
     }
     return std::nullopt;
 }

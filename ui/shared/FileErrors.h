@@ -17,10 +17,12 @@ QString openFailureReason(const QString &path, int error);
 // The system's own words: Qt's, or the error number's when Qt has none.
 QString systemErrorText(const QString &qt, int error);
 
-struct WriteFailure {
-    QString reason; // in Chinese
-    QString system; // the system's words
-};
+// What the user is told when `action` ("导出", "保存") to `path` failed: the reason, that the
+// older file is untouched, and the system's words.
+QString writeFailureMessage(const QString &action, const QString &path, const QString &reason,
+                            const QString &system);
 
-// Writes the whole file through QSaveFile: the new file or, on any failure, the old one.
-std::optional<WriteFailure> writeWholeFile(const QString &path, const QByteArray &bytes);
+// Writes the whole file through QSaveFile: the new file or, on any failure, the old one and
+// the message saying why.
+std::optional<QString> writeWholeFile(const QString &path, const QByteArray &bytes,
+                                      const QString &action);

@@ -2,6 +2,7 @@
 #include "ui/shared/OwnWindow.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
@@ -26,4 +27,15 @@ void placeBeside(QWidget &window, const QWidget &anchor)
         window.move(form.right() + Gap, form.top());
     else if (form.left() - Gap - frame.width() >= available.left())
         window.move(form.left() - Gap - frame.width(), form.top());
+}
+
+void openWarning(QWidget &parent, const QString &title, const QString &text,
+                 const QString &objectName)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, &parent);
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    createWithOwnTitle(*box);
+    box->open();
 }

@@ -230,20 +230,18 @@ void PlanWindowTest::closingAChangedPlanAsks()
     PlanWindow *window = openPlan();
     QVERIFY(window);
     int asked = 0;
-    window->setCloseQuestion([&](QWidget *) {
+    const auto question = [&](QWidget *) {
         ++asked;
         return static_cast<QMessageBox::StandardButton>(answer);
-    });
+    };
+    window->setCloseQuestion(question);
     window->setPathChooser([&](QWidget *, PlanWindow::FileUse, const QString &) { return path; });
 
     // Unchanged: no question.
     window->close();
     QCOMPARE(asked, 0);
     QVERIFY(openPlan());
-    window->setCloseQuestion([&](QWidget *) {
-        ++asked;
-        return static_cast<QMessageBox::StandardButton>(answer);
-    });
+    window->setCloseQuestion(question);
     addRow(QStringLiteral("a"), QStringLiteral("10"));
     window->close();
     QCOMPARE(asked, 1);
