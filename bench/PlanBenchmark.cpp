@@ -1,35 +1,45 @@
 // SPDX-License-Identifier: MIT
-// Prints the planner window's figures with 65,536 rows (requests of 200 hosts in 10.0.0.0/8,
-// which fill it exactly):
-//   edit    one cell edited, the plan recomputed and both tables repainted (target: one
-//           frame, 16.7 ms, median)
-//   memory  peak memory of the program with that plan open and edited, against an empty plan
-//           (target: at most 32 MiB more), each in a process of its own
+// Prints the planner's and the commands' speed and memory figures:
+//   plan core  allocating 65,536 requests (what the planner window recomputes on every edit),
+//              a mixed plan around fixed rows, the check of a plan, the CSV of the result
+//   plan cli   `plan` of 65,536 requests of 200 hosts in 10.0.0.0/8 against `split 10.0.0.0/8
+//              24`, which prints as many rows, both --csv into /dev/null, in turns
+//   split      `split 10.0.0.0/8 32 --csv` (2^24 rows) into a file against the list window's
+//              export of the same rows, and its peak memory against a split of 256 rows
 
-#include "PeakMemory.h"
+#include "core/SubnetList.h"
+#include "core/plan/PlanCheck.h"
+#include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
+#include "ui/CsvExport.h"
 #include "ui/TApplication.h"
-#include "ui/Unit1.h"
-#include "ui/WindowFeatures.h"
-#include "ui/plan/PlanInputModel.h"
-#include "ui/plan/PlanWindow.h"
 
-#include <QTableView>
-#include <QTest>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <random>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Rows = 65536;
+
+double milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double median(std::vector<double> samples)
 {
@@ -37,154 +47,187 @@ double median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-// The rows as a spreadsheet gives them, pasted as a user pastes them.
-QString spreadsheet(int rows)
+template <typename Work> double medianMs(int runs, Work work)
 {
-    QString text;
-    for (int i = 0; i < rows; ++i)
-        text += QStringLiteral("部门%1\t200\n").arg(i);
-    return text;
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        samples.push_back(milliseconds(Clock::now() - start));
+    }
+    return median(samples);
 }
 
-// Counts the paints of a widget, to wait for the repaint an edit causes.
-class PaintCounter : public QObject
+Plan uniformPlan()
 {
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_count;
-        return false;
-    }
-    void waitForPaint(int before) const
-    {
-        for (int i = 0; i < 1000 && m_count == before; ++i)
-            QCoreApplication::processEvents();
-    }
-    int count() const { return m_count; }
-
-private:
-    int m_count = 0;
-};
-
-struct Planner {
-    TForm1 form;
-    PlanWindow *window = nullptr;
-
-    explicit Planner(int rows)
-    {
-        addWindowFeatures(form);
-        form.show();
-        window = PlanWindow::showFor(form);
-        if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowExposed(window))
-            std::puts("window not exposed");
-        window->input()->setSettings({"10.0.0.0/8", {}}, QStringLiteral("父网络"));
-        window->rowsView()->setCurrentIndex({});
-        window->pasteRows(spreadsheet(rows));
-        QCoreApplication::processEvents();
-    }
-};
-
-// One edit: a row's hosts between 200 and 100, as the cell editor commits it.
-void edit(Planner &planner, int i)
-{
-    const int row = (i * 7919) % std::max(planner.window->input()->rowCount(), 1);
-    planner.window->input()->setCell(row, PlanInputModel::Value, i % 2 ? "100" : "200");
+    Plan plan{"10.0.0.0/8", {}, {}};
+    plan.rows.assign(65536, PlanRow{"", "200", ""});
+    return plan;
 }
 
-int memoryChild(int argc, char **argv, int rows)
+// Requests of 1 to 200 hosts with a fixed /24 among every 64 rows, and an answer on each.
+Plan mixedPlan()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    Planner planner(rows);
-    const PaintCounter paints(planner.window->resultsView()->viewport());
-    for (int i = 0; i < 20; ++i) {
-        const int before = paints.count();
-        if (rows > 0)
-            edit(planner, i);
+    std::mt19937 random(65536);
+    Plan plan{"10.0.0.0/8", {true, false, 10}, {}};
+    for (std::uint32_t i = 0; i < 65536; ++i) {
+        if (i % 64 == 0)
+            plan.rows.push_back({"", formatBlock({0x0A000000 + (i << 8), 24}), ""});
         else
-            planner.window->input()->setSettings({i % 2 ? "10.0.0.0/9" : "10.0.0.0/8", {}},
-                                                 QStringLiteral("父网络"));
-        paints.waitForPaint(before);
+            plan.rows.push_back({"部门", std::to_string(1 + random() % 200),
+                                 formatBlock({0x0A000000 + (i << 8), 24})});
     }
-    std::printf("%d %ld\n", planner.window->input()->rowCount(), peakKiB());
-    return 0;
+    return plan;
 }
 
-double childPeakMiB(const char *self, int rows)
+void coreFigures()
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        const std::string count = std::to_string(rows);
-        execl(self, self, "--memory", count.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
+    const Plan uniform = uniformPlan(), mixed = mixedPlan();
+    std::size_t sink = 0;
+    const double plain = medianMs(21, [&] { sink += allocatePlan(uniform).free.size(); });
+    const double around = medianMs(21, [&] { sink += allocatePlan(mixed).free.size(); });
+    const double check = medianMs(11, [&] { sink += checkPlan(mixed).right; });
+    const PlanResult result = allocatePlan(uniform);
+    const double csv = medianMs(11, [&] {
+        std::string out;
+        appendPlanCsvHeader(out);
+        for (std::size_t i = 0; i < uniform.rows.size(); ++i)
+            appendPlanCsvRecord(out, uniform, result, i);
+        sink += out.size();
+    });
+    std::printf(
+        "plan core 65,536 requests of 200 hosts: allocation %.1f ms; mixed with 1,024 fixed "
+        "rows %.1f ms; check %.1f ms; CSV of the result %.1f ms (frame 16.7 ms) (%zu)\n",
+        plain, around, check, csv, sink % 2);
+}
+
+struct Run {
+    double wallMs = 0, cpuMs = 0, peakMiB = 0;
+    int status = -1;
+};
+
+Run runCommand(const std::string &program, const std::vector<std::string> &arguments,
+               const char *output)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Run run;
+    run.wallMs = milliseconds(Clock::now() - start);
+    const auto ms = [](timeval t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.peakMiB = double(usage.ru_maxrss) / 1024;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void cliFigures(const std::string &program)
+{
+    std::vector<std::string> planArguments{"plan", "10.0.0.0/8"};
+    planArguments.insert(planArguments.end(), 65536, "200");
+    planArguments.push_back("--csv");
+    const std::vector<std::string> splitArguments{"split", "10.0.0.0/8", "24", "--csv"};
+    std::vector<double> wall[2], cpu[2], peak[2];
+    for (int round = -1; round < 15; ++round) { // round -1 warms the file cache
+        for (int which = 0; which < 2; ++which) {
+            const Run run =
+                runCommand(program, which == 0 ? planArguments : splitArguments, "/dev/null");
+            if (run.status != 0)
+                std::printf("plan cli  %s exited with %d\n", which == 0 ? "plan" : "split",
+                            run.status);
+            if (round >= 0) {
+                wall[which].push_back(run.wallMs);
+                cpu[which].push_back(run.cpuMs);
+                peak[which].push_back(run.peakMiB);
+            }
+        }
     }
-    close(pipeEnds[1]);
-    char buffer[64] = {};
-    const auto length = read(pipeEnds[0], buffer, sizeof buffer - 1);
-    close(pipeEnds[0]);
-    waitpid(pid, nullptr, 0);
-    int shown = 0;
-    long kib = 0;
-    if (length <= 0 || std::sscanf(buffer, "%d %ld", &shown, &kib) != 2 || shown != rows)
-        std::puts("memory  child failed");
-    return double(kib) / 1024;
+    std::printf(
+        "plan cli  65,536 rows --csv > /dev/null: plan %.0f ms (CPU %.0f ms, peak %.1f MiB), "
+        "split /24 %.0f ms (CPU %.0f ms, peak %.1f MiB): ratio %.2f, CPU ratio %.2f "
+        "(target 2; medians of 15)\n",
+        median(wall[0]), median(cpu[0]), median(peak[0]), median(wall[1]), median(cpu[1]),
+        median(peak[1]), median(wall[0]) / median(wall[1]), median(cpu[0]) / median(cpu[1]));
+}
+
+// Peak memory of split at 2^24 rows against 256 rows, measured while this process is small.
+void splitMemoryFigures(const std::string &program)
+{
+    std::vector<double> peak[2];
+    for (int round = 0; round < 3; ++round) {
+        for (int which = 0; which < 2; ++which) {
+            const char *prefix = which == 0 ? "32" : "16";
+            const Run run =
+                runCommand(program, {"split", "10.0.0.0/8", prefix, "--csv"}, "/dev/null");
+            peak[which].push_back(run.peakMiB);
+        }
+    }
+    std::printf("split     peak memory: 2^24 rows %.1f MiB, 256 rows %.1f MiB (medians of 3)\n",
+                median(peak[0]), median(peak[1]));
+}
+
+void splitFigures(const std::string &program)
+{
+    QTemporaryDir folder;
+    const std::string split =
+        QDir(folder.path()).filePath(QStringLiteral("split.csv")).toStdString();
+    const QString exported = QDir(folder.path()).filePath(QStringLiteral("export.csv"));
+    const SubnetList list(0x0A000000, 32, 8);
+    std::vector<double> splitMs, exportMs;
+    for (int round = 0; round < 5; ++round) {
+        splitMs.push_back(
+            runCommand(program, {"split", "10.0.0.0/8", "32", "--csv"}, split.c_str()).wallMs);
+        QFile::remove(exported);
+        CsvExport job(list, exported);
+        QEventLoop loop;
+        QObject::connect(&job, &CsvExport::finished, &loop, &QEventLoop::quit);
+        const auto start = Clock::now();
+        job.start();
+        loop.exec();
+        exportMs.push_back(milliseconds(Clock::now() - start));
+    }
+    const QFileInfo file(QString::fromStdString(split));
+    std::printf("split     2^24 rows (%.0f MB) into a file %.0f ms; the list window's export %.0f "
+                "ms: ratio %.2f (target 1.5) (medians of 5)\n",
+                double(file.size()) / 1e6, median(splitMs), median(exportMs),
+                median(splitMs) / median(exportMs));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--memory")
-        return memoryChild(argc, argv, std::atoi(argv[2]));
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
-    // First, while this process is small: a forked child counts its parent's pages.
-    constexpr int Runs = 5;
-    std::vector<double> full, empty;
-    for (int i = 0; i < Runs; ++i) {
-        full.push_back(childPeakMiB(argv[0], Rows));
-        empty.push_back(childPeakMiB(argv[0], 0));
+    const std::string program =
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget())
+            .absoluteDir()
+            .filePath(QStringLiteral("tolvane-subnet"))
+            .toStdString();
+    // "tolvane-plan-bench core" prints the core's figures only. The commands go first, while
+    // this process is small: a child's peak memory counts the memory of its parent.
+    const bool coreOnly = argc == 2 && std::string(argv[1]) == "core";
+    if (!coreOnly) {
+        cliFigures(program);
+        splitMemoryFigures(program);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        TApplication app(argc, argv);
+        splitFigures(program);
     }
-    const double f = median(full), e = median(empty);
-    std::printf("memory  peak with %d rows %.1f MiB, empty plan %.1f MiB: difference %.1f MiB "
-                "(target at most 32 MiB; medians of %d)\n",
-                Rows, f, e, f - e, Runs);
-
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    const auto start = Clock::now();
-    Planner planner(Rows);
-    std::printf("paste   %d rows pasted and planned in %.0f ms\n", Rows,
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    const PaintCounter paints(planner.window->resultsView()->viewport());
-    std::vector<double> samples;
-    for (int i = -20; i < 300; ++i) { // the first 20 warm up
-        const int before = paints.count();
-        const auto begin = Clock::now();
-        edit(planner, i);
-        paints.waitForPaint(before);
-        if (i >= 0)
-            samples.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-    }
-    std::vector<double> core;
-    for (int i = 0; i < 50; ++i) {
-        const auto begin = Clock::now();
-        const PlanResult result = allocatePlan(planner.window->input()->plan());
-        core.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count() +
-                       double(result.rows.size() % 2));
-    }
-    std::sort(samples.begin(), samples.end());
-    std::printf("edit    of which the core's allocation alone: median %.2f ms\n", median(core));
-    std::printf("edit    one cell of %d rows, recomputed and repainted: median %.2f ms, p90 %.2f "
-                "ms (target 16.7 ms median; %zu edits)\n",
-                Rows, median(samples), samples[samples.size() * 9 / 10], samples.size());
+    coreFigures();
     return 0;
 }
