@@ -8,6 +8,7 @@
 #include "ui/TApplication.h"
 #include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/plan/PlanWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,5 +79,7 @@ int main(int argc, char **argv)
     // A window manager gives a new window the focus; without one nobody does, and the first
     // keystrokes would reach no input.
     Form1.activateWindow();
+    // A plan file named on the command line opens in the planner (Qt took its own options).
+    PlanWindow::openArguments(Form1, TApplication::arguments());
     return TApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "ui/SubnetTableModel.h"
 #include "ui/SubnetTableView.h"
 #include "ui/Unit1.h"
+#include "ui/shared/OwnWindow.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -15,10 +16,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -31,16 +30,6 @@ QString number(std::uint64_t value)
 QString dotted(std::uint32_t address)
 {
     return QString::fromStdString(dottedAddress(address));
-}
-
-// Qt appends the application's display name to the title of a new native window; the
-// program's windows carry their own titles alone, as the main window does.
-void createWithOwnTitle(QWidget &window)
-{
-    const QString displayName = QGuiApplication::applicationDisplayName();
-    QGuiApplication::setApplicationDisplayName(QString());
-    window.winId();
-    QGuiApplication::setApplicationDisplayName(displayName);
 }
 
 // The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
@@ -141,7 +130,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
 
     // Beside the main window where the screen has room, placed before the native window
     // exists so that the window manager is told the position rather than choosing its own.
-    placeBesideForm();
+    placeBeside(*this, m_form);
     createWithOwnTitle(*this);
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
@@ -169,21 +158,6 @@ void SubnetListWindow::showEvent(QShowEvent *event)
     follow();
     if (m_view->currentRow() >= 0)
         m_view->scrollToRow(m_view->currentRow());
-}
-
-void SubnetListWindow::placeBesideForm()
-{
-    const QScreen *screen = m_form.screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QRect form = m_form.frameGeometry();
-    const QSize frame = size() + (form.size() - m_form.size()); // with the same decorations
-    constexpr int Gap = 8;
-    if (form.right() + Gap + frame.width() <= available.right())
-        move(form.right() + Gap, form.top());
-    else if (form.left() - Gap - frame.width() >= available.left())
-        move(form.left() - Gap - frame.width(), form.top());
 }
 
 void SubnetListWindow::keyPressEvent(QKeyEvent *event)
@@ -375,12 +349,5 @@ void SubnetListWindow::exportDone(CsvExport::Result result)
 
 void SubnetListWindow::showError(const QString &text)
 {
-    // Window-modal and not waited for: the main window stays usable.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("子网列表"), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("listMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    createWithOwnTitle(*box);
-    box->open();
+    openWarning(*this, QStringLiteral("子网列表"), text, QStringLiteral("listMessage"));
 }
