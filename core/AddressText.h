@@ -11,8 +11,9 @@
 // a ticket or a terminal, read into its value and optional prefix length.
 //
 // readAddressText first reads the full-width forms that a Chinese input method types
-// ("１９２．１６８．１．１３０／２６") as their ASCII characters and trims white space at both
-// ends: ASCII white space, the no-break space and the ideographic space "　". Then it accepts
+// ("１９２．１６８．１．１３０／２６") and the full stops "。" and "｡" as their ASCII characters,
+// and trims white space at both ends: ASCII white space, the no-break space and the
+// ideographic space "　". Then it accepts
 // exactly
 //
 //     a.b.c.d    a.b.c.d/p    a.b.c.d/m.m.m.m    a.b.c.d m.m.m.m    a.b.c.d,m.m.m.m

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 // Reads the networks to summarize from text as users paste it: one entry per line, or
@@ -17,10 +16,12 @@
 //     10.1.192.0/24    10.1.192.0 255.255.255.0    10.1.192.7    10.0.0.5-10.0.0.12
 //
 // a CIDR (prefix 0..32), an address followed by a contiguous mask (after "/", "," or white
-// space; a mask after white space or a comma needs at least one one-bit, so "10.0.0.1
-// 10.0.0.2" stays two addresses), a plain address (a /32), or a range first-last. White space
-// may stand around "/" and "-". Full-width forms, the ideographic full stops "。" and "｡" and
-// the ideographic space read as their ASCII characters, as the address paste reads them.
+// space; after white space or a comma the mask needs at least one one-bit), a plain address
+// (a /32), or a range first-last. "10.0.0.1 10.0.0.2" are two addresses, as 10.0.0.2 is no
+// mask, but "10.0.0.1 255.255.255.255" is 10.0.0.1/32: write such neighbours on lines of their
+// own. White space may stand around "/" and "-". Full-width forms, the ideographic full stops "。"
+// and "｡" and the ideographic space read as their ASCII characters, as the address paste reads
+// them.
 //
 // A CIDR whose address has host bits set ("10.1.1.7/24", as an interface is configured) is
 // taken as its network (10.1.1.0/24), as routers and iprange read it.
@@ -51,8 +52,5 @@ struct Entries {
 
 // All entries of `text` (UTF-8, any bytes). Progress counts bytes of the text.
 std::optional<Entries> readEntries(std::string_view text, const ProgressReport &progress = {});
-
-// One entry alone (one command-line argument, say): its range, or why it is wrong.
-std::variant<Range, std::string> readEntry(std::string_view entry);
 
 } // namespace summary
