@@ -44,9 +44,8 @@ void addWindowFeatures(TForm1 &form)
         menu.addAction(listSubnets);
         menu.addAction(summarize);
         menu.addAction(QStringLiteral("复制反掩码"), &form, [&form] {
-            QGuiApplication::clipboard()->setText(QString::fromStdString(
-                dottedAddress(summary::wildcardOf(form.prefixLength()))));
+            QGuiApplication::clipboard()->setText(
+                QString::fromStdString(dottedAddress(summary::wildcardOf(form.prefixLength()))));
         });
     });
 }
-

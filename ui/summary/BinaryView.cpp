@@ -57,9 +57,9 @@ void BinaryView::showRows(const std::vector<Row> &inputs, long long more, const 
     }
     writeRow(cursor, summary, markedBits, plain, prefix);
     cursor.insertBlock();
-    cursor.insertText(QStringLiteral("红色粗体：全部输入共有的前 %1 位，即汇总的掩码位数。")
-                          .arg(markedBits),
-                      plain);
+    cursor.insertText(
+        QStringLiteral("红色粗体：全部输入共有的前 %1 位，即汇总的掩码位数。").arg(markedBits),
+        plain);
     cursor.endEditBlock();
 }
 

@@ -331,21 +331,22 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
                                     : QStringLiteral("%1 条有误，未计入汇总。").arg(wrong.size()));
 
     for (const auto &[pane, blocks] : m_blockPanes) {
-        pane->setRows(static_cast<int>(blocks(r).size()), [results = m_results, of = blocks](
-                                                              int row) {
-            return blockText(of(*results)[static_cast<std::size_t>(row)]);
-        });
+        pane->setRows(static_cast<int>(blocks(r).size()),
+                      [results = m_results, of = blocks](int row) {
+                          return blockText(of(*results)[static_cast<std::size_t>(row)]);
+                      });
     }
     m_exact->setNote(text.entries.entries.empty()
                          ? QString()
                          : QStringLiteral("%1 条输入合并为 %2 条，共 %3 个地址。")
-                               .arg(number(text.entries.entries.size()),
-                                    number(text.merged.size()), number(text.inputAddresses)));
+                               .arg(number(text.entries.entries.size()), number(text.merged.size()),
+                                    number(text.inputAddresses)));
     m_singleAbsorbed->setNote(absorbedNote(text.single));
     m_bestAbsorbed->setNote(absorbedNote(r.best));
-    m_best->setNote(r.best.routes.empty()
-                        ? QString()
-                        : QStringLiteral("K = %1：%2 条。").arg(r.maxRoutes).arg(r.best.routes.size()));
+    m_best->setNote(
+        r.best.routes.empty()
+            ? QString()
+            : QStringLiteral("K = %1：%2 条。").arg(r.maxRoutes).arg(r.best.routes.size()));
     showAcl();
     showBinary();
 
@@ -365,11 +366,11 @@ void SummaryWindow::showAcl()
         return;
     }
     const auto form = static_cast<summary::AclForm>(m_aclForm->currentData().toInt());
-    m_acl->setRows(static_cast<int>(m_results->text->merged.size()),
-                   [results = m_results, form](int row) {
-                       return QString::fromStdString(summary::aclLine(
-                           results->text->merged[static_cast<std::size_t>(row)], form));
-                   });
+    m_acl->setRows(
+        static_cast<int>(m_results->text->merged.size()), [results = m_results, form](int row) {
+            return QString::fromStdString(
+                summary::aclLine(results->text->merged[static_cast<std::size_t>(row)], form));
+        });
 }
 
 void SummaryWindow::showBinary()
@@ -432,7 +433,8 @@ void SummaryWindow::applyBlock(const summary::Block &block)
 
 void SummaryWindow::goToWrongEntry(int row)
 {
-    if (!m_results || row < 0 || static_cast<std::size_t>(row) >= m_results->text->entries.wrong.size())
+    if (!m_results || row < 0 ||
+        static_cast<std::size_t>(row) >= m_results->text->entries.wrong.size())
         return;
     const std::uint32_t line = m_results->text->entries.wrong[std::size_t(row)].line;
     const QTextBlock block = m_input->document()->findBlockByNumber(static_cast<int>(line) - 1);
@@ -466,10 +468,10 @@ bool SummaryWindow::openFile(const QString &path)
             why = file.errorString();
     }
     if (!why.isEmpty()) {
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("路由汇总"),
-                                    QStringLiteral("无法读取 %1：\n%2")
-                                        .arg(QDir::toNativeSeparators(path), why),
-                                    QMessageBox::Ok, this);
+        auto *box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("路由汇总"),
+            QStringLiteral("无法读取 %1：\n%2").arg(QDir::toNativeSeparators(path), why),
+            QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("summaryMessage"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);

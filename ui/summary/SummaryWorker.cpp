@@ -5,10 +5,7 @@
 
 #include <QByteArray>
 
-SummaryWorker::SummaryWorker(QObject *parent)
-    : QObject(parent), m_thread([this] { run(); })
-{
-}
+SummaryWorker::SummaryWorker(QObject *parent) : QObject(parent), m_thread([this] { run(); }) {}
 
 SummaryWorker::~SummaryWorker()
 {
@@ -70,14 +67,13 @@ void SummaryWorker::run()
 
 summary::ProgressReport SummaryWorker::stage(std::uint64_t request, int from, int to)
 {
-    return [this, request, from, to, last = -1](std::uint64_t done,
-                                                std::uint64_t total) mutable {
+    return [this, request, from, to, last = -1](std::uint64_t done, std::uint64_t total) mutable {
         if (stopped(request))
             return false;
         const int perMille =
-            total == 0 ? to
-                       : from + static_cast<int>(std::min(done, total) * unsigned(to - from) /
-                                                 total);
+            total == 0
+                ? to
+                : from + static_cast<int>(std::min(done, total) * unsigned(to - from) / total);
         // A queued signal per change of the bar, not per report.
         if (perMille != last) {
             last = perMille;

@@ -24,9 +24,9 @@ QString number(std::uint64_t value)
 
 QString rangeText(const summary::Range &range)
 {
-    return range.first == range.last ? dotted(range.first)
-                                     : dotted(range.first) + QStringLiteral("–") +
-                                           dotted(range.last);
+    return range.first == range.last
+               ? dotted(range.first)
+               : dotted(range.first) + QStringLiteral("–") + dotted(range.last);
 }
 
 } // namespace
