@@ -5,6 +5,7 @@
 #include "core/summary/Wildcard.h"
 #include "ui/Unit1.h"
 #include "ui/summary/BinaryView.h"
+#include "ui/summary/DocumentReader.h"
 #include "ui/summary/ResultPane.h"
 #include "ui/summary/WildcardPanel.h"
 
@@ -84,6 +85,7 @@ constexpr qint64 MaxFileBytes = 256LL << 20;
 SummaryWindow::SummaryWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_worker(new SummaryWorker(this)),
       m_delay(new QTimer(this)), m_input(new QPlainTextEdit(this)),
+      m_reader(new DocumentReader(*m_input->document(), this)),
       m_open(new QPushButton(QStringLiteral("打开…"), this)),
       m_errors(new ResultPane(QStringLiteral("有误的条目（已略去）"), this)),
       m_exact(new ResultPane(QStringLiteral("精确汇总"), this)),
@@ -114,6 +116,10 @@ SummaryWindow::SummaryWindow(TForm1 &form)
         QStringLiteral("每行一条，或用空格、逗号分隔：\n10.1.192.0/24\n10.1.193.0 255.255.255.0\n"
                        "10.1.194.7\n10.0.0.5-10.0.0.12"));
     m_input->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Every change of the editor's width lays out each of its lines again, seconds at a
+    // million lines: the scroll bar that would appear with a long paste is always there, and
+    // the input column keeps its width when the window is resized.
+    m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_open->setObjectName(QStringLiteral("openButton"));
     m_open->setToolTip(QStringLiteral("从文本文件读入要汇总的网络"));
     m_open->setAutoDefault(false);
@@ -157,6 +163,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     // Input on the left, the three summaries side by side, the binary view and the wildcard
     // check below them, progress at the foot.
     auto *inputColumn = new QWidget(this);
+    inputColumn->setFixedWidth(300);
     auto *inputLayout = new QVBoxLayout(inputColumn);
     inputLayout->setContentsMargins(0, 0, 0, 0);
     auto *inputTools = new QHBoxLayout;
@@ -174,7 +181,6 @@ SummaryWindow::SummaryWindow(TForm1 &form)
         return splitter;
     };
     auto *results = new QSplitter(Qt::Horizontal, this);
-    results->addWidget(inputColumn);
     results->addWidget(column(m_exact, m_acl));
     results->addWidget(column(m_single, m_singleAbsorbed));
     results->addWidget(column(m_best, m_bestAbsorbed));
@@ -201,19 +207,20 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     statusRow->addWidget(m_progress);
     statusRow->addWidget(m_cancel);
     statusRow->addWidget(m_restart);
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(inputColumn);
+    columns->addWidget(all, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(all, 1);
+    layout->addLayout(columns, 1);
     layout->addLayout(statusRow);
-    resize(1180, 760);
+    resize(1200, 760);
 
     m_delay->setSingleShot(true);
     m_delay->setInterval(150);
 
     connect(m_input, &QPlainTextEdit::textChanged, this, &SummaryWindow::inputEdited);
-    connect(m_maxRoutes, &QSpinBox::valueChanged, this, [this] {
-        m_pendingEdit = true;
-        m_delay->start();
-    });
+    connect(m_maxRoutes, &QSpinBox::valueChanged, m_delay, qOverload<>(&QTimer::start));
+    connect(m_reader, &DocumentReader::finished, this, &SummaryWindow::textRead);
     connect(m_delay, &QTimer::timeout, this, &SummaryWindow::start);
     connect(m_worker, &SummaryWorker::progress, this, &SummaryWindow::showProgress);
     connect(m_worker, &SummaryWorker::finished, this, &SummaryWindow::showResults);
@@ -270,32 +277,52 @@ void SummaryWindow::inputEdited()
 {
     ++m_textVersion;
     // The running work is for a text that is gone: stop it now, not when the delay is over.
+    m_reader->stop();
     if (m_request != 0) {
         m_worker->cancel();
         m_request = 0;
     }
-    m_pendingEdit = true;
     m_delay->start();
+}
+
+bool SummaryWindow::isComputing() const
+{
+    return m_delay->isActive() || m_reader->isReading() || m_request != 0;
 }
 
 void SummaryWindow::start()
 {
     m_delay->stop();
-    m_pendingEdit = false;
-    m_request = m_worker->submit(m_input->toPlainText(), m_textVersion,
-                                 static_cast<std::uint32_t>(m_maxRoutes->value()));
     m_status->setText(QStringLiteral("正在计算…"));
     m_progress->setValue(0);
     m_cancel->setEnabled(true);
     m_restart->hide();
+    // A change of K alone needs no new reading of the text.
+    if (m_readVersion == m_textVersion)
+        submit();
+    else
+        m_reader->start();
+}
+
+void SummaryWindow::textRead(const QString &text)
+{
+    m_text = text;
+    m_readVersion = m_textVersion;
+    submit();
+}
+
+void SummaryWindow::submit()
+{
+    m_request =
+        m_worker->submit(m_text, m_readVersion, static_cast<std::uint32_t>(m_maxRoutes->value()));
 }
 
 void SummaryWindow::cancel()
 {
-    m_delay->stop();
-    m_pendingEdit = false;
-    if (m_request == 0)
+    if (!isComputing())
         return;
+    m_delay->stop();
+    m_reader->stop();
     m_worker->cancel();
     m_request = 0;
     clearResults();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class BinaryView;
+class DocumentReader;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -40,7 +41,7 @@ public:
 
     QPlainTextEdit *input() const { return m_input; }
     // True from an edit until its results are shown (or the work is cancelled).
-    bool isComputing() const { return m_request != 0 || m_pendingEdit; }
+    bool isComputing() const;
     QString statusText() const;
 
     // "打开…": asks for a file (the chooser returns the chosen path, empty for none), then
@@ -66,6 +67,8 @@ protected:
 private:
     void inputEdited();
     void start();
+    void textRead(const QString &text);
+    void submit();
     void showProgress(quint64 request, int perMille);
     void showResults(quint64 request, std::shared_ptr<const SummaryResults> results);
     void showAcl();
@@ -82,6 +85,7 @@ private:
     QTimer *m_delay;
     // In reading order: screen readers meet the children in the order they were made.
     QPlainTextEdit *m_input;
+    DocumentReader *m_reader;
     QPushButton *m_open;
     ResultPane *m_errors;
     ResultPane *m_exact;
@@ -102,7 +106,9 @@ private:
     std::vector<std::pair<ResultPane *, BlocksOf>> m_blockPanes;
     PathChooser m_choosePath;
     std::shared_ptr<const SummaryResults> m_results;
+    // The input's text as last read, and which version of it.
+    QString m_text;
+    std::uint64_t m_readVersion = 0;
     std::uint64_t m_textVersion = 1;
     quint64 m_request = 0;
-    bool m_pendingEdit = false;
 };
