@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include "ui/summary/BinaryView.h"
+#include "ui/summary/DocumentReader.h"
 #include "ui/summary/ResultPane.h"
 #include "ui/summary/SummaryWindow.h"
 #include "ui/summary/WildcardPanel.h"
@@ -25,7 +26,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <functional>
 
 class SummaryWindowTest : public QObject, public WindowFixture
 {
@@ -52,6 +56,9 @@ private slots:
     void wildcardCheck();
     void openReadsAFile();
     void cancelLeavesTheWindowUsable();
+    void anEditDuringTheWorkSupersedesIt();
+    void documentReaderGivesThePlainText_data();
+    void documentReaderGivesThePlainText();
 
 private:
     // Ctrl+Shift+R in the main window, made active first as the window manager would.
@@ -93,6 +100,29 @@ private:
         QGuiApplication::clipboard()->setText(text);
         summaryWindow()->input()->setFocus();
         QTest::keyClick(summaryWindow()->input(), Qt::Key_V, Qt::ControlModifier);
+    }
+    // 200,000 lines of /24 networks (every /24 of 10.0.0.0/8, three times over, and some):
+    // long enough that progress shows before the results.
+    static QString manyNetworks()
+    {
+        QString text;
+        for (int i = 0; i < 200000; ++i)
+            text += QStringLiteral("10.%1.%2.0/24\n").arg(i >> 8 & 255).arg(i & 255);
+        return text;
+    }
+    // Runs `action` once, at the first progress the window shows, while the work surely runs.
+    void atFirstProgress(const std::function<void()> &action)
+    {
+        auto *progress = summaryWindow()->findChild<QProgressBar *>(QStringLiteral("progress"));
+        auto *connection = new QMetaObject::Connection;
+        *connection =
+            connect(progress, &QProgressBar::valueChanged, this, [connection, action](int value) {
+                if (value <= 0)
+                    return;
+                QObject::disconnect(*connection);
+                delete connection;
+                action();
+            });
     }
     bool waitForResults()
     {
@@ -489,20 +519,14 @@ void SummaryWindowTest::cancelLeavesTheWindowUsable()
 {
     QVERIFY(openSummary());
     SummaryWindow *window = summaryWindow();
-    auto *progress = window->findChild<QProgressBar *>(QStringLiteral("progress"));
     auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelButton"));
-    QString text;
-    for (int i = 0; i < 200000; ++i)
-        text += QStringLiteral("10.%1.%2.0/24\n").arg(i >> 8 & 255).arg(i & 255);
-    // Cancelled at the first sign of progress: the work is surely still running then.
     bool clicked = false;
-    connect(progress, &QProgressBar::valueChanged, window, [&](int value) {
-        if (!clicked && value > 0 && cancel->isEnabled()) {
-            clicked = true;
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        }
+    atFirstProgress([&] {
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        clicked = true;
     });
-    paste(text);
+    paste(manyNetworks());
     QVERIFY(QTest::qWaitFor([&] { return clicked; }, 20000));
     QVERIFY(!window->isComputing());
     QVERIFY2(window->statusText().contains(QStringLiteral("已取消")),
@@ -513,13 +537,64 @@ void SummaryWindowTest::cancelLeavesTheWindowUsable()
     QTest::qWait(200);
     QCOMPARE(pane(QStringLiteral("exactPane"))->rowCount(), 0);
 
-    // An edit computes again, and the edit before it is superseded.
-    clicked = true;
+    // "重新计算" computes the same text again.
+    auto *restart = window->findChild<QPushButton *>(QStringLiteral("restartButton"));
+    QVERIFY(restart->isVisible());
+    QTest::mouseClick(restart, Qt::LeftButton);
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/8"});
+    QVERIFY(!restart->isVisible());
+    // And an edit computes again.
     QTest::keyClick(window->input(), Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("10.1.192.0/24\n10.1.193.0/24"));
     QVERIFY(waitForResults());
     QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
     QVERIFY(!window->statusText().contains(QStringLiteral("已取消")));
+}
+
+void SummaryWindowTest::anEditDuringTheWorkSupersedesIt()
+{
+    QVERIFY(openSummary());
+    bool edited = false;
+    atFirstProgress([&] {
+        QTest::keyClick(summaryWindow()->input(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(summaryWindow()->input(), QStringLiteral("172.16.0.0/24 172.16.1.0/24"));
+        edited = true;
+    });
+    paste(manyNetworks());
+    QVERIFY(QTest::qWaitFor([&] { return edited; }, 20000));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"172.16.0.0/23"});
+    // What the superseded work found never shows, not even late.
+    QTest::qWait(200);
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"172.16.0.0/23"});
+}
+
+void SummaryWindowTest::documentReaderGivesThePlainText_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString slice(DocumentReader::SliceCharacters - 1, u'a');
+    QTest::newRow("empty") << QString();
+    QTest::newRow("lines") << QStringLiteral("10.0.0.0/8\n\n192.168.1.0/24\n");
+    QTest::newRow("line separator and no-break space")
+        << QStringLiteral("10.0.0.0/8\u2028192.168.1.0\u00a0255.255.255.0");
+    QTest::newRow("a line end on the slice boundary") << slice + QStringLiteral("\nb\nc");
+    QTest::newRow("a surrogate pair across the slice boundary")
+        << slice + QStringLiteral("\U0001F600 \U0001F600") + slice + slice;
+}
+
+void SummaryWindowTest::documentReaderGivesThePlainText()
+{
+    QFETCH(QString, text);
+    QTextDocument document;
+    QTextCursor(&document).insertText(text);
+    DocumentReader reader(document);
+    QString read = QStringLiteral("unread");
+    connect(&reader, &DocumentReader::finished, this, [&read](const QString &t) { read = t; });
+    reader.start();
+    QVERIFY(reader.isReading());
+    QVERIFY(QTest::qWaitFor([&reader] { return !reader.isReading(); }));
+    QCOMPARE(read, document.toPlainText());
 }
 
 TOLVANE_TEST_MAIN(SummaryWindowTest)
