@@ -14,10 +14,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QListView>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QPlainTextEdit>
@@ -27,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <functional>
 
@@ -141,27 +138,6 @@ private:
         QApplication::sendEvent(viewport, &event);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
-    // The window's context menu, with `entry` triggered; returns every entry's text.
-    QStringList triggerMenuEntry(const QString &entry)
-    {
-        QStringList entries;
-        QTimer::singleShot(0, this, [&entries, entry] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction *action : menu->actions()) {
-                entries << action->text();
-                if (action->text() == entry)
-                    action->trigger();
-            }
-            menu->close();
-        });
-        QWidget *heading = control("Label9");
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
-                                heading->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(heading, &event);
-        return entries;
-    }
 };
 
 void SummaryWindowTest::menuEntriesOpenTheWindowAndCopyTheWildcard_data()
@@ -180,12 +156,12 @@ void SummaryWindowTest::menuEntriesOpenTheWindowAndCopyTheWildcard()
     QFETCH(QString, wildcard);
     prefix()->setValue(prefixLength);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    const QStringList entries = triggerMenuEntry(QStringLiteral("复制反掩码"));
+    const QStringList entries = useWindowMenu(QStringLiteral("复制反掩码"));
     QVERIFY2(entries.contains(QStringLiteral("路由汇总…")), qPrintable(entries.join(u' ')));
     QCOMPARE(QGuiApplication::clipboard()->text(), wildcard);
 
     QVERIFY(!summaryWindow());
-    triggerMenuEntry(QStringLiteral("路由汇总…"));
+    useWindowMenu(QStringLiteral("路由汇总…"));
     SummaryWindow *window = summaryWindow();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
