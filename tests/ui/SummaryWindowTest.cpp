@@ -54,6 +54,7 @@ private slots:
     void openReadsAFile();
     void cancelLeavesTheWindowUsable();
     void anEditDuringTheWorkSupersedesIt();
+    void closingTheMainWindowDuringTheWork();
     void documentReaderGivesThePlainText_data();
     void documentReaderGivesThePlainText();
 
@@ -544,6 +545,17 @@ void SummaryWindowTest::anEditDuringTheWorkSupersedesIt()
     // What the superseded work found never shows, not even late.
     QTest::qWait(200);
     QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"172.16.0.0/23"});
+}
+
+void SummaryWindowTest::closingTheMainWindowDuringTheWork()
+{
+    QVERIFY(openSummary());
+    bool working = false;
+    atFirstProgress([&working] { working = true; });
+    paste(manyNetworks());
+    QVERIFY(QTest::qWaitFor([&] { return working; }, 20000));
+    closeWindow(); // the summary window and its worker go with it
+    QTest::qWait(100);
 }
 
 void SummaryWindowTest::documentReaderGivesThePlainText_data()

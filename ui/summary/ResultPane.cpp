@@ -50,9 +50,9 @@ ResultPane::ResultPane(const QString &title, QWidget *parent)
     layout->addWidget(m_note);
 }
 
-void ResultPane::setRows(int count, TextListModel::RowText text)
+void ResultPane::setRows(std::size_t count, TextListModel::RowText text)
 {
-    m_model->setRows(count, std::move(text));
+    m_model->setRows(static_cast<int>(std::min<std::size_t>(count, INT_MAX)), std::move(text));
     m_copy->setEnabled(m_model->rowCount() > 0);
 }
 

@@ -5,6 +5,9 @@
 
 #include <QGroupBox>
 
+#include <climits>
+#include <cstddef>
+
 class QBoxLayout;
 class QLabel;
 class QListView;
@@ -21,7 +24,8 @@ class ResultPane : public QGroupBox
 public:
     explicit ResultPane(const QString &title, QWidget *parent = nullptr);
 
-    void setRows(int count, TextListModel::RowText text);
+    // A view shows at most INT_MAX rows; more are not expected (a row per block of a summary).
+    void setRows(std::size_t count, TextListModel::RowText text);
     int rowCount() const;
     QString rowText(int row) const;
     // Every line, each ending in a line break: what "复制" copies.

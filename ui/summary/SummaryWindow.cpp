@@ -348,7 +348,7 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
     const SummaryResults::OfText &text = *r.text;
 
     const auto &wrong = text.entries.wrong;
-    m_errors->setRows(static_cast<int>(wrong.size()), [results = m_results](int row) {
+    m_errors->setRows(wrong.size(), [results = m_results](int row) {
         const summary::WrongEntry &entry = results->text->entries.wrong[std::size_t(row)];
         return QStringLiteral("第 %1 行 %2：%3")
             .arg(entry.line)
@@ -358,10 +358,9 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
                                     : QStringLiteral("%1 条有误，未计入汇总。").arg(wrong.size()));
 
     for (const auto &[pane, blocks] : m_blockPanes) {
-        pane->setRows(static_cast<int>(blocks(r).size()),
-                      [results = m_results, of = blocks](int row) {
-                          return blockText(of(*results)[static_cast<std::size_t>(row)]);
-                      });
+        pane->setRows(blocks(r).size(), [results = m_results, of = blocks](int row) {
+            return blockText(of(*results)[static_cast<std::size_t>(row)]);
+        });
     }
     m_exact->setNote(text.entries.entries.empty()
                          ? QString()
@@ -393,11 +392,10 @@ void SummaryWindow::showAcl()
         return;
     }
     const auto form = static_cast<summary::AclForm>(m_aclForm->currentData().toInt());
-    m_acl->setRows(
-        static_cast<int>(m_results->text->merged.size()), [results = m_results, form](int row) {
-            return QString::fromStdString(
-                summary::aclLine(results->text->merged[static_cast<std::size_t>(row)], form));
-        });
+    m_acl->setRows(m_results->text->merged.size(), [results = m_results, form](int row) {
+        return QString::fromStdString(
+            summary::aclLine(results->text->merged[static_cast<std::size_t>(row)], form));
+    });
 }
 
 void SummaryWindow::showBinary()
