@@ -97,8 +97,10 @@ deb)
     build_package
     ;;
 bench)
-    install_missing "${RUN_PACKAGES[@]}"
+    # iprange: the peer the route summary is measured against.
+    install_missing "${RUN_PACKAGES[@]}" iprange
     configure_and_build release
+    build-release/bin/tolvane-summary-bench
     exec build-release/bin/tolvane-bench
     ;;
 *)

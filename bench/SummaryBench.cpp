@@ -1,199 +1,157 @@
 // SPDX-License-Identifier: MIT
-// Prints how the route summary window copes with a million pasted lines (random networks,
-// /16 to /32): the paste itself, the time until the results show, and the longest time the
-// event loop was blocked meanwhile (the longest gap between two ticks of a 1 ms timer), for
-// the first computation, a change of K, a key typed during the work, and a cancel.
+// Prints the route summary's speed figures:
+//   merge   `tolvane-subnet summarize` of 1,000,000 random networks (/16 to /32) on standard
+//           input against `iprange --optimize` on the same file, in the same run; the outputs
+//           must be the same once iprange's bare addresses are written as /32, as ours are
+//   max K   the best summary within K routes at 10^4 and at 10^6 networks, in process: time
+//           per network stays flat when the work grows linearly
+//
+// Usage: tolvane-summary-bench [PROGRAM]  (the program built beside it by default)
 
-#include "ui/TApplication.h"
-#include "ui/Unit1.h"
-#include "ui/WindowFeatures.h"
-#include "ui/summary/ResultPane.h"
-#include "ui/summary/SummaryWindow.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTest>
-#include <QTimer>
+#include "core/summary/Merge.h"
+#include "core/summary/Summarize.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
-#include <sys/resource.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
-double milliseconds(Clock::duration d)
+double Seconds(Clock::duration d)
 {
-    return std::chrono::duration<double, std::milli>(d).count();
+    return std::chrono::duration<double>(d).count();
 }
 
-double threadCpuMs()
+std::vector<summary::Block> RandomNetworks(std::size_t count, std::uint32_t seed)
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    std::mt19937 random(seed);
+    std::vector<summary::Block> blocks(count);
+    for (summary::Block &block : blocks) {
+        block.prefix = 16 + static_cast<int>(random() % 17);
+        const std::uint32_t mask = ~std::uint32_t{0} << (32 - block.prefix);
+        block.network = static_cast<std::uint32_t>(random()) & mask;
+    }
+    return blocks;
 }
 
-// The longest gap between two turns of the event loop since the last reset: on the clock,
-// and in processor time of the window's thread, which other load on the machine does not
-// stretch.
-class Heartbeat
+std::string ReadFile(const fs::path &path)
 {
-public:
-    Heartbeat()
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Median wall time of a shell command over `runs` runs; exits when the command fails.
+double TimeCommand(const std::string &command, int runs)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "failed: %s\n", command.c_str());
+            std::exit(1);
+        }
+        times.push_back(Seconds(Clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// iprange prints a /32 as a bare address; every line of ours is a CIDR.
+std::string WithHostPrefixes(const std::string &text)
+{
+    std::istringstream lines(text);
+    std::string out, line;
+    while (std::getline(lines, line))
+        out += line + (line.find('/') == std::string::npos ? "/32\n" : "\n");
+    return out;
+}
+
+int Merge(const std::string &program)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("tolvane-summary-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path input = dir / "networks.txt", ours = dir / "ours.txt",
+                   theirs = dir / "iprange.txt";
     {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            const double cpu = threadCpuMs();
-            m_longest = std::max(m_longest, now - m_last);
-            m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-        m_timer.start();
+        std::string text;
+        for (const summary::Block &block : RandomNetworks(1000000, 1)) {
+            summary::appendBlock(text, block);
+            text += '\n';
+        }
+        std::ofstream(input, std::ios::binary) << text;
     }
-    void reset()
-    {
-        m_last = Clock::now();
-        m_lastCpu = threadCpuMs();
-        m_longest = {};
-        m_longestCpu = 0;
-    }
-    QString blocked() const
-    {
-        return QStringLiteral("event loop blocked at most %1 ms (%2 ms of its thread's processor "
-                              "time)")
-            .arg(milliseconds(m_longest), 0, 'f', 1)
-            .arg(m_longestCpu, 0, 'f', 1);
-    }
+    constexpr int Runs = 5;
+    // Alternating would not change the medians; one warm-up each fills the page cache.
+    const std::string oursCommand =
+        "'" + program + "' summarize < '" + input.string() + "' > '" + ours.string() + "'";
+    const std::string theirsCommand =
+        "iprange --optimize < '" + input.string() + "' > '" + theirs.string() + "'";
+    TimeCommand(oursCommand, 1);
+    TimeCommand(theirsCommand, 1);
+    const double oursTime = TimeCommand(oursCommand, Runs);
+    const double theirsTime = TimeCommand(theirsCommand, Runs);
 
-private:
-    QTimer m_timer;
-    Clock::time_point m_last = Clock::now();
-    Clock::duration m_longest{};
-    double m_lastCpu = threadCpuMs();
-    double m_longestCpu = 0;
-};
-
-QString randomNetworks(int count)
-{
-    std::mt19937 random(12345);
-    QString text;
-    text.reserve(count * 17);
-    for (int i = 0; i < count; ++i) {
-        const auto prefix = static_cast<int>(16 + random() % 17);
-        const std::uint32_t mask = ~0U << (32 - prefix);
-        const std::uint32_t network = static_cast<std::uint32_t>(random()) & mask;
-        text += QStringLiteral("%1.%2.%3.%4/%5\n")
-                    .arg(network >> 24)
-                    .arg(network >> 16 & 255)
-                    .arg(network >> 8 & 255)
-                    .arg(network & 255)
-                    .arg(prefix);
-    }
-    return text;
+    const std::string oursText = ReadFile(ours);
+    const bool same = oursText == WithHostPrefixes(ReadFile(theirs));
+    std::printf("merge: 1,000,000 random networks (/16 to /32) -> %zu CIDRs\n",
+                static_cast<std::size_t>(std::count(oursText.begin(), oursText.end(), '\n')));
+    std::printf("  tolvane-subnet summarize   %7.3f s (median of %d)\n", oursTime, Runs);
+    std::printf("  iprange --optimize         %7.3f s (median of %d)\n", theirsTime, Runs);
+    std::printf("  ratio                      %7.2f\n", oursTime / theirsTime);
+    std::printf("  outputs identical (iprange's /32 written out): %s\n", same ? "yes" : "NO");
+    fs::remove_all(dir);
+    return same ? 0 : 1;
 }
 
-bool waitIdle(const SummaryWindow &window)
+void BestWithinK()
 {
-    return QTest::qWaitFor([&window] { return !window.isComputing(); }, 120000);
-}
-
-long peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    std::printf(
+        "max K: best summary within K routes of random networks (/16 to /32), in process\n");
+    for (const std::uint32_t k : {8U, 64U}) {
+        for (const std::size_t count : {std::size_t{10000}, std::size_t{1000000}}) {
+            const std::vector<summary::Block> networks = RandomNetworks(count, 2);
+            std::vector<summary::Range> ranges;
+            for (const summary::Block &block : networks)
+                ranges.push_back(block.range());
+            const std::vector<summary::Block> merged =
+                summary::exactMerge(*summary::unionOf(ranges));
+            const int runs = count < 100000 ? 21 : 3;
+            std::vector<double> times;
+            std::size_t routes = 0;
+            for (int run = 0; run < runs; ++run) {
+                const auto start = Clock::now();
+                routes = summary::bestSummary(merged, k)->routes.size();
+                times.push_back(Seconds(Clock::now() - start));
+            }
+            std::sort(times.begin(), times.end());
+            const double time = times[times.size() / 2];
+            std::printf("  K=%-3u %8zu networks (%7zu merged) -> %2zu routes  %9.2f ms  %6.0f ns "
+                        "per merged block\n",
+                        k, count, merged.size(), routes, time * 1e3,
+                        time * 1e9 / static_cast<double>(merged.size()));
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    constexpr int Lines = 1000000;
-    const QString text = randomNetworks(Lines);
-
-    TForm1 form;
-    addWindowFeatures(form);
-    form.show();
-    SummaryWindow *window = SummaryWindow::showFor(form);
-    if (!QTest::qWaitForWindowExposed(window))
-        return 1;
-    Heartbeat heartbeat;
-    QPlainTextEdit *input = window->input();
-    const auto *exact = window->findChild<ResultPane *>(QStringLiteral("exactPane"));
-
-    QGuiApplication::clipboard()->setText(text);
-    input->setFocus();
-    auto start = Clock::now();
-    const double cpuBefore = threadCpuMs();
-    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
-    std::printf("summary   paste of %d lines into the input: %.0f ms, %.0f ms of processor time "
-                "(the editor's own insertion, before any work)\n",
-                Lines, milliseconds(Clock::now() - start), threadCpuMs() - cpuBefore);
-
-    // The editor's own work after the paste comes in the next turn of the event loop.
-    start = Clock::now();
-    QCoreApplication::processEvents();
-    std::printf("summary   the editor's first turn after the paste: %.0f ms\n",
-                milliseconds(Clock::now() - start));
-    heartbeat.reset();
-    start = Clock::now();
-    if (!waitIdle(*window))
-        return 1;
-    std::printf("summary   then to the results (%d merged blocks): %.0f ms; %s\n",
-                exact->rowCount(), milliseconds(Clock::now() - start),
-                qPrintable(heartbeat.blocked()));
-
-    auto *k = window->findChild<QSpinBox *>(QStringLiteral("maxRoutes"));
-    for (const int routes : {16, 64}) {
-        heartbeat.reset();
-        start = Clock::now();
-        k->setValue(routes);
-        if (!waitIdle(*window))
-            return 1;
-        std::printf("summary   K = %d on the same input: %.0f ms to results; %s\n", routes,
-                    milliseconds(Clock::now() - start), qPrintable(heartbeat.blocked()));
-    }
-
-    // A key typed while the work runs: the editor takes it, the running work stops, and the
-    // work starts again for the new text.
-    input->moveCursor(QTextCursor::End);
-    k->setValue(2);
-    QTest::qWait(300);
-    heartbeat.reset();
-    start = Clock::now();
-    QTest::keyClick(input, Qt::Key_1);
-    const double key = milliseconds(Clock::now() - start);
-    if (!waitIdle(*window))
-        return 1;
-    std::printf("summary   a key typed during the work: %.1f ms to handle; results again after "
-                "%.0f ms; %s\n",
-                key, milliseconds(Clock::now() - start), qPrintable(heartbeat.blocked()));
-
-    QTest::keyClick(input, Qt::Key_Backspace);
-    QTest::qWait(300);
-    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelButton"));
-    heartbeat.reset();
-    start = Clock::now();
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    const double cancelled = milliseconds(Clock::now() - start);
-    QTest::qWait(1000);
-    std::printf("summary   cancel during the work: %.1f ms to handle; in the second after, %s\n",
-                cancelled, qPrintable(heartbeat.blocked()));
-    std::printf("summary   peak memory %ld MiB\n", peakMiB());
-    return 0;
+    const std::string program = argc > 1 ? argv[1] : TOLVANE_PROGRAM;
+    const int status = Merge(program);
+    BestWithinK();
+    return status;
 }

@@ -127,36 +127,53 @@ Reading ReadRange(std::string_view text, std::size_t dash)
     return range;
 }
 
-Reading ReadNetwork(std::string_view text)
+// The forms a million pasted lines hold, in one pass: "a.b.c.d", "a.b.c.d/p", "a.b.c.d/m.m.m.m"
+// and "a.b.c.d-e.f.g.h". Anything else takes the slow way, which says what is wrong.
+std::optional<Range> FastEntry(std::string_view text)
 {
     std::size_t at = 0;
     std::uint32_t address = 0;
-    if (ReadQuad(text, at, address)) {
-        if (at == text.size())
-            return Range{address, address};
-        int prefix = -1;
-        if (text[at] == '/') {
-            ++at;
-            const std::string_view rest = text.substr(at);
-            std::uint32_t value = 0;
-            if (WholeQuad(rest, value)) {
-                prefix = MaskLength(value);
-            } else if (ReadNumber(text, at, value) && at == text.size()) {
-                if (value > 32)
-                    return "掩码位数 " + Shown(rest) + " 超出 0..32";
-                prefix = static_cast<int>(value);
-            }
-        }
-        if (prefix >= 0) {
-            const Block block{address & MaskOf(prefix), prefix};
-            return block.range();
-        }
+    if (!ReadQuad(text, at, address))
+        return std::nullopt;
+    if (at == text.size())
+        return Range{address, address};
+    const char separator = text[at++];
+    std::uint32_t value = 0;
+    const std::size_t start = at;
+    if (separator == '-') {
+        if (!ReadQuad(text, at, value) || at != text.size() || value < address)
+            return std::nullopt;
+        return Range{address, value};
     }
+    if (separator != '/')
+        return std::nullopt;
+    int prefix = -1;
+    if (ReadQuad(text, at, value) && at == text.size()) {
+        prefix = MaskLength(value);
+    } else {
+        at = start;
+        if (ReadNumber(text, at, value) && at == text.size() && value <= 32)
+            prefix = static_cast<int>(value);
+    }
+    if (prefix < 0)
+        return std::nullopt;
+    return Block{address & MaskOf(prefix), prefix}.range();
+}
+
+Reading ReadNetwork(std::string_view text)
+{
     const AddressReading reading = readAddressText(text);
     if (const auto *read = std::get_if<AddressText>(&reading)) {
-        const Block block{read->address & MaskOf(read->prefix.value_or(32)),
-                          read->prefix.value_or(32)};
-        return block.range();
+        const int prefix = read->prefix.value_or(32);
+        return Block{read->address & MaskOf(prefix), prefix}.range();
+    }
+    // readAddressText knows prefixes 1..32 only; here /0 is the whole address space.
+    const auto slash = text.find('/');
+    std::uint32_t address = 0;
+    if (slash != std::string_view::npos && WholeQuad(text.substr(0, slash), address)) {
+        const std::string_view rest = text.substr(slash + 1);
+        if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos)
+            return "掩码位数 " + Shown(rest) + " 超出 0..32";
     }
     return Reason(reading, text);
 }
@@ -164,6 +181,8 @@ Reading ReadNetwork(std::string_view text)
 // `text` holds no separators; white space around "/" and "-" is gone.
 Reading ReadCompact(std::string_view text)
 {
+    if (const auto fast = FastEntry(text))
+        return *fast;
     if (const auto dash = text.find('-'); dash != std::string_view::npos)
         return ReadRange(text, dash);
     return ReadNetwork(text);
@@ -179,7 +198,7 @@ bool LooksLikeAddress(std::string_view word)
 bool IsSeparateMask(std::string_view word)
 {
     std::uint32_t mask = 0;
-    return WholeQuad(word, mask) && mask != 0 && MaskLength(mask) > 0;
+    return WholeQuad(word, mask) && MaskLength(mask) > 0;
 }
 
 class LineReader
@@ -240,10 +259,10 @@ private:
             add(whole, ReadCompact(m_compact));
             return;
         }
-        if (LooksLikeAddress(whole)) {
-            std::size_t next = end;
-            while (next < m_line.size() && IsSeparator(m_line[next]))
-                ++next;
+        std::size_t next = end;
+        while (next < m_line.size() && IsSeparator(m_line[next]))
+            ++next;
+        if (next < m_line.size() && LooksLikeAddress(whole)) {
             const std::size_t maskEnd = wordEnd(next);
             const std::string_view mask = m_line.substr(next, maskEnd - next);
             if (IsSeparateMask(mask)) {
@@ -286,6 +305,8 @@ std::optional<Entries> readEntries(std::string_view text, const ProgressReport &
 {
     constexpr std::size_t ReportEvery = std::size_t{1} << 20; // bytes
     Entries out;
+    // At least one entry a line, mostly exactly one: no copies while the list grows.
+    out.entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::uint32_t number = 0;
     std::size_t nextReport = ReportEvery;
     std::size_t at = 0;

@@ -39,7 +39,7 @@ struct Entry {
 
 struct WrongEntry {
     std::uint32_t line = 0; // 1-based
-    std::string text;       // the entry as written (shortened when very long)
+    std::string text;       // the entry, full-width forms read as ASCII, shortened when long
     std::string reason;     // Chinese, UTF-8
 
     bool operator==(const WrongEntry &) const = default;

@@ -8,34 +8,26 @@
 namespace summary {
 namespace {
 
-// Ranges packed as first << 32 | last, so that sorting the numbers sorts by first address.
-std::uint64_t Packed(Range range)
+// An LSD radix sort on the first address in passes of 11, 11 and 10 bits: linear in the
+// number of ranges, where a comparison sort of a million is several times slower. The order
+// of ranges with the same first address does not matter to the union.
+bool SortByFirst(std::vector<Range> &ranges, const ProgressReport &progress, std::uint64_t total)
 {
-    return std::uint64_t{range.first} << 32 | range.last;
-}
-
-// An LSD radix sort on the first address (the high 32 bits) in passes of 11, 11 and 10 bits:
-// linear in the number of ranges, where a comparison sort of a million is several times slower.
-bool SortByFirst(std::vector<std::uint64_t> &values, const ProgressReport &progress,
-                 std::uint64_t total)
-{
-    constexpr int Passes = 3;
-    constexpr std::array<int, Passes> Shift{32, 43, 54};
+    constexpr std::array<int, 3> Shifts{0, 11, 22};
     constexpr std::size_t Buckets = std::size_t{1} << 11;
-    std::vector<std::uint64_t> scratch(values.size());
-    for (int pass = 0; pass < Passes; ++pass) {
-        const int shift = Shift[static_cast<std::size_t>(pass)];
+    std::vector<Range> scratch(ranges.size());
+    for (std::size_t pass = 0; pass < Shifts.size(); ++pass) {
+        const int shift = Shifts[pass];
         std::array<std::size_t, Buckets> start{};
-        for (const std::uint64_t value : values)
-            ++start[(value >> shift) & (Buckets - 1)];
+        for (const Range &range : ranges)
+            ++start[(range.first >> shift) & (Buckets - 1)];
         std::size_t sum = 0;
         for (std::size_t &bucket : start)
             sum += std::exchange(bucket, sum);
-        for (const std::uint64_t value : values)
-            scratch[start[(value >> shift) & (Buckets - 1)]++] = value;
-        values.swap(scratch);
-        const auto done = static_cast<std::uint64_t>(pass + 1) * values.size();
-        if (progress && !progress(done, total))
+        for (const Range &range : ranges)
+            scratch[start[(range.first >> shift) & (Buckets - 1)]++] = range;
+        ranges.swap(scratch);
+        if (progress && !progress((pass + 1) * ranges.size(), total))
             return false;
     }
     return true;
@@ -54,24 +46,23 @@ std::optional<std::vector<Range>> unionOf(std::span<const Entry> entries,
 
 std::optional<std::vector<Range>> unionOf(std::vector<Range> ranges, const ProgressReport &progress)
 {
-    std::vector<std::uint64_t> values(ranges.size());
-    std::transform(ranges.begin(), ranges.end(), values.begin(), Packed);
-    const std::uint64_t total = std::uint64_t{4} * values.size();
-    if (values.size() < 256)
-        std::sort(values.begin(), values.end());
-    else if (!SortByFirst(values, progress, total))
+    const std::uint64_t total = std::uint64_t{4} * ranges.size();
+    if (ranges.size() < 256)
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const Range &a, const Range &b) { return a.first < b.first; });
+    else if (!SortByFirst(ranges, progress, total))
         return std::nullopt;
 
-    ranges.clear();
-    for (const std::uint64_t value : values) {
-        const Range range{static_cast<std::uint32_t>(value >> 32),
-                          static_cast<std::uint32_t>(value)};
+    // Joined in place: the union is never longer than the sorted list.
+    std::size_t joined = 0;
+    for (const Range &range : ranges) {
         // 64-bit so that a range ending at 255.255.255.255 has a neighbour past it to compare.
-        if (!ranges.empty() && range.first <= std::uint64_t{ranges.back().last} + 1)
-            ranges.back().last = std::max(ranges.back().last, range.last);
+        if (joined > 0 && range.first <= std::uint64_t{ranges[joined - 1].last} + 1)
+            ranges[joined - 1].last = std::max(ranges[joined - 1].last, range.last);
         else
-            ranges.push_back(range);
+            ranges[joined++] = range;
     }
+    ranges.resize(joined);
     if (progress && !progress(total, total))
         return std::nullopt;
     return ranges;

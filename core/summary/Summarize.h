@@ -25,15 +25,15 @@ struct Summary {
 // 10.1.192.0/21, absorbing .192/24, .195/24, .197/24, .199/24 (1,024 addresses).
 Summary singleSummary(std::span<const Block> merged);
 
-// At most `maxRoutes` (>= 1) blocks that cover every range with the fewest absorbed addresses;
-// among equal answers fewer blocks win, then the lower blocks: the block lists in address order
-// are compared block by block, a lower network first, then at the same network the smaller
-// block. 172.16.0.0/24, .1.0/24, .3.0/24 → with 1: 172.16.0.0/22 absorbing 172.16.2.0/24;
+// At most `maxRoutes` (>= 1) blocks that cover every merged block with the fewest absorbed
+// addresses; among equal answers fewer blocks win, then the lower blocks: the block lists in
+// address order are compared block by block, a lower network first, then at the same network the
+// smaller block. 172.16.0.0/24, .1.0/24, .3.0/24 → with 1: 172.16.0.0/22 absorbing 172.16.2.0/24;
 // with 2: 172.16.0.0/23 and 172.16.3.0/24, absorbing nothing.
 //
-// A dynamic programme over the binary trie of the merged
-// blocks: time O(n · K) and memory O(n · min(K, 32)) for n merged blocks. Progress counts trie
-// nodes.
+// A dynamic programme over the binary trie of the n merged blocks, each node's best answer for
+// 1..K routes from its two children's: time O(n · K), linear in n for a fixed K, and memory
+// O(n · min(K, 32)). Progress counts trie nodes.
 std::optional<Summary> bestSummary(std::span<const Block> merged, std::uint32_t maxRoutes,
                                    const ProgressReport &progress = {});
 
