@@ -33,16 +33,6 @@ QString dotted(std::uint32_t address)
     return QString::fromStdString(dottedAddress(address));
 }
 
-// Qt appends the application's display name to the title of a new native window; the
-// program's windows carry their own titles alone, as the main window does.
-void createWithOwnTitle(QWidget &window)
-{
-    const QString displayName = QGuiApplication::applicationDisplayName();
-    QGuiApplication::setApplicationDisplayName(QString());
-    window.winId();
-    QGuiApplication::setApplicationDisplayName(displayName);
-}
-
 // The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
 QString classStem(const SubnetList &list)
 {
@@ -71,7 +61,6 @@ QString askPath(QWidget *parent, const QString &proposed)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.selectFile(proposed);
-    createWithOwnTitle(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -142,7 +131,6 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     // Beside the main window where the screen has room, placed before the native window
     // exists so that the window manager is told the position rather than choosing its own.
     placeBesideForm();
-    createWithOwnTitle(*this);
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
     connect(m_view, &SubnetTableView::activated, this, &SubnetListWindow::applyRow);
@@ -353,7 +341,6 @@ void SubnetListWindow::exportTo(const QString &path)
     m_progress->setMinimumDuration(m_progressDelay);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
-    createWithOwnTitle(*m_progress);
     m_progress->setValue(0);
     connect(m_progress, &QProgressDialog::canceled, m_export, &CsvExport::cancel);
     connect(m_export, &CsvExport::progress, this, [this](quint32 rows) {
@@ -388,6 +375,5 @@ void SubnetListWindow::showError(const QString &text)
     box->setObjectName(QStringLiteral("listMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    createWithOwnTitle(*box);
     box->open();
 }
