@@ -60,6 +60,8 @@ other_window() {
 }
 
 for round in first again; do
+    # Without a window manager nobody gives the main window the focus back when the list closes.
+    xdotool windowfocus --sync "$form"
     xdotool key --window "$form" ctrl+l
     list=$(other_window)
     [ -n "$list" ] || { echo "the subnet list did not open ($round)"; exit 1; }
