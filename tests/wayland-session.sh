@@ -44,7 +44,7 @@ frame() {
     # At the output's corner only the cursor's black tip shows.
     xdotool mousemove $((width - 1)) $((height - 1))
     import -window root -crop ${width}x${height}+0+0 +repage "$work/shot.png"
-    convert "$work/shot.png" -fill black -fuzz 1% +opaque "#EFEFEF" -trim -format '%wx%h%O' info:
+    convert "$work/shot.png" -fill black -fuzz 1% +opaque "#EFEFEF" -trim -format '%wx%h%O' info: 2>/dev/null
 }
 settle() {
     local last=
