@@ -186,10 +186,11 @@ void SubnetListWindow::keyPressEvent(QKeyEvent *event)
 void SubnetListWindow::follow()
 {
     // A closed list catches up when it is shown again.
-    if (m_applying || !isVisible())
+    if (!isVisible())
         return;
     const SubnetCalculator &calc = m_form.calculator();
-    const SubnetList list(calc.address(), m_form.prefixLength(), calc.networkBits());
+    const std::optional<NetworkClass> kind = calc.networkClass();
+    const SubnetList list(calc.address(), m_form.prefixLength(), kind ? networkBitsOf(*kind) : 0);
     const bool sameRows = m_model->hasSameRows(list);
     m_model->setList(list);
     m_heading->setText(headingText());
@@ -268,16 +269,8 @@ void SubnetListWindow::applyRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const std::uint32_t network = m_model->list().row(static_cast<std::uint32_t>(row)).network;
-    // The four octets change one by one; the list follows once, when all four are set.
-    m_applying = true;
-    try {
-        m_form.setAddress(network);
-    } catch (...) {
-        m_applying = false;
-        throw;
-    }
-    m_applying = false;
-    follow();
+    // The window refreshes once for the four octets, and the list follows it then.
+    m_form.setAddress(network);
 }
 
 void SubnetListWindow::showMenu(const QPoint &globalPos)

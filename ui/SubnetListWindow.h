@@ -79,5 +79,4 @@ private:
     QString m_lastFolder;
     int m_progressDelay = 500;
     std::uint32_t m_followedRow = 0;
-    bool m_applying = false;
 };
