@@ -12,6 +12,7 @@ if [ -z "${TOLVANE_IN_XVFB:-}" ]; then
     exec env TOLVANE_IN_XVFB=1 xvfb-run -a "$0" "$@"
 fi
 
+xdotool mousemove 0 0 # off the window: no tooltip opens
 LANG=C LC_ALL=C QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
@@ -48,28 +49,35 @@ expect "$form" _NET_WM_NAME '(UTF8_STRING) = "Tolvane子网分割器"'
 expect "$form" _NET_WM_ICON_NAME \
     '(UTF8_STRING) = "子网分割器v1.0 IPv4 Tolvane 团队编写，2026年12月16日 11:00"'
 
-# Another shown window of the program than the main one.
-other_window() {
-    for _ in $(seq 300); do
-        for id in $(xdotool search --onlyvisible --class tolvane-subnet 2>/dev/null); do
-            id=$(printf '0x%x' "$id")
-            [ "$id" != "$form" ] && { echo "$id"; return; }
+# The subnet list, opened with Ctrl+L: another shown window of the program than the main one,
+# not a tooltip or menu (those are override-redirect). Without a window manager nobody gives
+# the main window the focus back when the list closes, and a shortcut needs it.
+open_list() {
+    for _ in $(seq 10); do
+        xdotool windowfocus --sync "$form"
+        sleep 0.3
+        xdotool key --window "$form" ctrl+l
+        for _ in $(seq 30); do
+            for id in $(xdotool search --onlyvisible --class tolvane-subnet 2>/dev/null); do
+                id=$(printf '0x%x' "$id")
+                [ "$id" != "$form" ] &&
+                    xwininfo -id "$id" | grep -q 'Override Redirect State: no' &&
+                    { echo "$id"; return; }
+            done
+            sleep 0.1
         done
-        sleep 0.1
     done
 }
 
 for round in first again; do
-    # Without a window manager nobody gives the main window the focus back when the list closes.
-    xdotool windowfocus --sync "$form"
-    xdotool key --window "$form" ctrl+l
-    list=$(other_window)
+    list=$(open_list)
     [ -n "$list" ] || { echo "the subnet list did not open ($round)"; exit 1; }
     expect "$list" WM_NAME '(COMPOUND_TEXT) = "子网列表"'
     expect "$list" _NET_WM_NAME '(UTF8_STRING) = "子网列表"'
-    xdotool key --window "$list" Escape
+    # The list closes (and goes) on the key press: the release finds no window.
+    xdotool key --window "$list" Escape 2>/dev/null || true
     for _ in $(seq 50); do
-        xwininfo -id "$list" | grep -q 'IsViewable' || break
+        xwininfo -id "$list" 2>/dev/null | grep -q 'IsViewable' || break
         sleep 0.1
     done
 done
