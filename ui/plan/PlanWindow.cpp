@@ -70,7 +70,6 @@ QString askPath(QWidget *parent, PlanWindow::FileUse use, const QString &propose
                        proposed,
                        csv ? QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)")
                            : QStringLiteral("子网规划 (*.json);;所有文件 (*)"));
-    createWithOwnTitle(dialog);
     dialog.setAcceptMode(use == Use::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(use == Use::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (use != Use::Open) {
@@ -266,7 +265,6 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_input->replace({formNetwork(form), {}, {}});
     modeChanged();
     placeBeside(*this, form);
-    createWithOwnTitle(*this);
 }
 
 void PlanWindow::fitResultColumns()
@@ -328,8 +326,6 @@ PlanWindow *PlanWindow::showFor(TForm1 &form)
         window->m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
     if (window->isVisible())
         window->raise();
-    // A closed window lost its native window, and a new one would get the long title.
-    createWithOwnTitle(*window);
     window->show();
     window->activateWindow();
     return window;
