@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,9 +52,23 @@ CsvExport::~CsvExport()
     stopFormatting();
 }
 
+CsvExport::FileState CsvExport::fileState(const QString &path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
+            static_cast<qint64>(info.st_size),
+            static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 void CsvExport::start()
 {
-    m_running = true;
+    if (m_state != State::Idle)
+        return;
+    m_state = State::Writing;
+    m_before = fileState(m_path);
     m_sinceProgress.invalidate();
     m_next = 0;
     m_bytesWritten = 0;
@@ -86,7 +101,7 @@ void CsvExport::start()
         return;
     }
     for (int i = 0; i < Buffers; ++i)
-        m_free.push_back(std::make_unique_for_overwrite<char[]>(ChunkRows * MaxRecordBytes));
+        m_free.push_back(std::make_unique_for_overwrite<char[]>(m_chunkRows * MaxRecordBytes));
     m_formatter = std::thread(&CsvExport::format, this);
 }
 
@@ -104,7 +119,7 @@ void CsvExport::format()
             m_free.pop_back();
         }
         const quint32 end =
-            m_list.rowCount() - row > ChunkRows ? row + ChunkRows : m_list.rowCount();
+            m_list.rowCount() - row > m_chunkRows ? row + m_chunkRows : m_list.rowCount();
         CsvRecordWriter writer;
         char *out = buffer.get();
         for (; row < end; ++row)
@@ -120,8 +135,10 @@ void CsvExport::format()
 
 void CsvExport::writeReady()
 {
-    // Progress may run the event loop (a modal progress dialog does) and so come back here.
-    if (!m_running || m_writing)
+    // Progress may run the event loop (a modal progress dialog does) and so come back here,
+    // also after the last chunk: the formatter posts one call per chunk, and one call may
+    // have written several.
+    if (m_state != State::Writing || m_writing)
         return;
     m_writing = true;
     for (;;) {
@@ -149,7 +166,7 @@ void CsvExport::writeReady()
             continue;
         m_sinceProgress.start();
         emit progress(m_next);
-        if (!m_running) { // cancelled from the progress dialog
+        if (m_state != State::Writing) { // cancelled from the progress dialog
             m_writing = false;
             return;
         }
@@ -157,6 +174,12 @@ void CsvExport::writeReady()
     m_writing = false;
     if (m_next < m_list.rowCount())
         return; // the formatter posts writeReady again with its next chunk
+    commit();
+}
+
+void CsvExport::commit()
+{
+    m_state = State::Committing;
     stopFormatting();
     errno = 0;
     if (!m_file.commit()) { // it removes its temporary file itself
@@ -194,7 +217,8 @@ bool CsvExport::write(const char *data, qint64 size)
 
 void CsvExport::cancel()
 {
-    if (!m_running)
+    // Once the file is committed it is written, whatever is clicked while that is shown.
+    if (m_state != State::Writing)
         return;
     stopFormatting();
     discard();
@@ -223,13 +247,25 @@ void CsvExport::discard()
 
 void CsvExport::fail(const QString &what, const QString &system)
 {
-    m_error = QStringLiteral("无法导出到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
-                  .arg(QDir::toNativeSeparators(m_path), what, system);
+    // QSaveFile replaces the file only when it commits, so a failed export leaves whatever
+    // is there; but another program may have changed it meanwhile.
+    const FileState now = fileState(m_path);
+    QString left;
+    if (!m_before.exists && !now.exists)
+        left = QStringLiteral("没有留下任何文件。");
+    else if (now == m_before)
+        left = QStringLiteral("原有的文件没有改动。");
+    else
+        left = QStringLiteral("这个位置的文件在导出期间被别的程序改动了。");
+    m_error = QStringLiteral("无法导出到“%1”：%2\n%3\n\n系统信息：%4")
+                  .arg(QDir::toNativeSeparators(m_path), what, left, system);
     finish(Result::Failed);
 }
 
 void CsvExport::finish(Result result)
 {
-    m_running = false;
+    if (m_state == State::Done)
+        return;
+    m_state = State::Done;
     emit finished(result);
 }

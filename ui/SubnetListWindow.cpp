@@ -4,6 +4,8 @@
 #include "ui/SubnetTableModel.h"
 #include "ui/SubnetTableView.h"
 #include "ui/Unit1.h"
+#include "ui/shared/ReadableText.h"
+#include "ui/shared/WindowPlacement.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -31,6 +33,24 @@ QString number(std::uint64_t value)
 QString dotted(std::uint32_t address)
 {
     return QString::fromStdString(dottedAddress(address));
+}
+
+// A file's size as a user reads it: three figures in decimal units, as file managers show
+// them ("576 MB", "1.16 GB", "4.55 MB", "325 字节").
+QString fileSize(qint64 bytes)
+{
+    if (bytes < 1000)
+        return QStringLiteral("%1 字节").arg(bytes);
+    static const char *const units[] = {"kB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1000;
+    std::size_t unit = 0;
+    while (value >= 999.5 && unit + 1 < std::size(units)) {
+        value /= 1000;
+        ++unit;
+    }
+    const int decimals = value >= 99.95 ? 0 : value >= 9.995 ? 1 : 2;
+    return QLocale(QLocale::Chinese, QLocale::China).toString(value, 'f', decimals) + u' ' +
+           QLatin1String(units[unit]);
 }
 
 // Qt appends the application's display name to the title of a new native window; the
@@ -82,6 +102,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
       m_heading(new QLabel(this)), m_view(new SubnetTableView(this)),
       m_hint(new QLabel(QStringLiteral("双击或按 Enter：设为主窗口的地址　　Ctrl+C：复制选中的行"),
                         this)),
+      m_exportStatus(new QLabel(this)),
       m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath)
 {
     setObjectName(QStringLiteral("SubnetListWindow"));
@@ -91,13 +112,12 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     setFont(TForm1::windowFont()); // windows do not inherit their parent's font
 
     m_heading->setObjectName(QStringLiteral("heading"));
-    // Three short lines of plain text in a fixed height: the label is laid out again at every
-    // change of the main window, and a wrapped or selectable label (a text document) measured
-    // its text several times over, more than all the rows cost.
+    // Plain lines that the window breaks itself (setHeading) in a fixed height: the label is
+    // laid out again at every change of the main window, and a wrapped or selectable label
+    // (a text document) measured its text several times over, more than all the rows cost.
     m_heading->setWordWrap(false);
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_heading->setFixedHeight(3 * m_heading->fontMetrics().lineSpacing() + 2);
 
     m_view->setObjectName(QStringLiteral("subnets"));
     m_view->setAccessibleName(QStringLiteral("全部子网"));
@@ -126,22 +146,33 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
 
     m_hint->setForegroundRole(QPalette::PlaceholderText);
 
+    // Shown only after an export, so that its wrapping costs nothing while the list follows.
+    m_exportStatus->setObjectName(QStringLiteral("exportStatus"));
+    m_exportStatus->setTextFormat(Qt::PlainText);
+    m_exportStatus->setWordWrap(true);
+    m_exportStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_exportStatus->hide();
+
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_hint, 1);
     buttons->addWidget(m_exportButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_exportStatus);
     layout->addLayout(buttons);
     // The heading's height changes with its text; the window's smallest size must not follow
     // it at every change of the main window.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(360, 240);
-    resize(sizeHint());
+    // Every column, a heading of four lines and 20 rows; at least 15 rows where space is short.
+    m_heading->setFixedHeight(4 * m_heading->fontMetrics().lineSpacing() + 2);
+    m_defaultSize = sizeHint();
+    m_leastSize = m_defaultSize - QSize(0, 5 * m_view->rowHeight());
 
-    // Beside the main window where the screen has room, placed before the native window
-    // exists so that the window manager is told the position rather than choosing its own.
-    placeBesideForm();
+    // Placed before the native window exists, so that the window manager is told the position
+    // rather than choosing its own.
+    place();
     createWithOwnTitle(*this);
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
@@ -156,6 +187,8 @@ SubnetListWindow *SubnetListWindow::showFor(TForm1 &form)
     auto *window = form.findChild<SubnetListWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!window)
         window = new SubnetListWindow(form);
+    else if (!window->isVisible())
+        window->place(); // beside the main window where it is now, or where the user left it
     if (window->isVisible())
         window->raise();
     window->show();
@@ -171,19 +204,33 @@ void SubnetListWindow::showEvent(QShowEvent *event)
         m_view->scrollToRow(m_view->currentRow());
 }
 
-void SubnetListWindow::placeBesideForm()
+void SubnetListWindow::place()
 {
     const QScreen *screen = m_form.screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    // The list's frame is taken to be as wide as the main window's.
     const QRect form = m_form.frameGeometry();
-    const QSize frame = size() + (form.size() - m_form.size()); // with the same decorations
-    constexpr int Gap = 8;
-    if (form.right() + Gap + frame.width() <= available.right())
-        move(form.right() + Gap, form.top());
-    else if (form.left() - Gap - frame.width() >= available.left())
-        move(form.left() - Gap - frame.width(), form.top());
+    const QSize decoration = form.size() - m_form.size();
+    if (m_leftAt) {
+        move(*m_leftAt);
+    } else {
+        const QRect frame =
+            placeBeside(available, form, m_defaultSize + decoration, m_leastSize + decoration);
+        resize(frame.size() - decoration);
+        move(frame.topLeft());
+    }
+    m_placedAt = pos();
+}
+
+void SubnetListWindow::hideEvent(QHideEvent *event)
+{
+    // Closed where the user moved it: it opens there again. The window lives as long as the
+    // main window, that is as long as the program runs.
+    if (!event->spontaneous() && pos() != m_placedAt)
+        m_leftAt = pos();
+    QWidget::hideEvent(event);
 }
 
 void SubnetListWindow::keyPressEvent(QKeyEvent *event)
@@ -204,14 +251,42 @@ void SubnetListWindow::follow()
     const SubnetList list(calc.address(), m_form.prefixLength(), calc.networkBits());
     const bool sameRows = m_model->hasSameRows(list);
     m_model->setList(list);
-    m_heading->setText(headingText());
-    m_heading->setToolTip(m_heading->text()); // the whole text where the window is narrow
+    if (!m_exportStatus->isHidden() && !(list == m_exportedList)) {
+        m_exportStatus->hide();
+        m_exportStatus->clear();
+    }
+    setHeading(headingText());
     m_exportButton->setEnabled(list.rowCount() > 0 && !m_export);
     const std::uint32_t holding = list.addressRow();
     // The same rows and the same holding subnet keep what the user selected and scrolled to.
     if (list.rowCount() > 0 && (!sameRows || holding != m_followedRow || m_view->currentRow() < 0))
         m_view->setCurrentRow(static_cast<int>(holding));
     m_followedRow = holding;
+}
+
+void SubnetListWindow::setHeading(const QString &text)
+{
+    // Broken into lines only when the text or the width changed: the explanation stays the
+    // same while the address moves through the list.
+    const int width = m_heading->contentsRect().width();
+    if (text == m_headingSource && width == m_headingWidth)
+        return;
+    m_headingSource = text;
+    m_headingWidth = width;
+    const QString lines = readable::lines(text, m_heading->fontMetrics(), width);
+    m_heading->setText(lines);
+    m_heading->setToolTip(text); // the whole text where the window is too narrow for it
+    const int height =
+        static_cast<int>(lines.count(u'\n') + 1) * m_heading->fontMetrics().lineSpacing() + 2;
+    if (m_heading->height() != height || m_heading->minimumHeight() != height)
+        m_heading->setFixedHeight(height);
+}
+
+void SubnetListWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_headingSource.isEmpty())
+        setHeading(m_headingSource);
 }
 
 QString SubnetListWindow::headingText() const
@@ -240,7 +315,8 @@ QString SubnetListWindow::headingText() const
                                "RFC 1878、RFC 3021 起照常使用。")
                     .arg(number(list.rowCount() - 2));
     const SubnetRow holding = list.row(list.addressRow());
-    text += QStringLiteral("\n当前地址 %1 在第 %2 行：%3/%4。")
+    // 序号 as in its column, which counts from 0.
+    text += QStringLiteral("\n当前地址 %1 在序号 %2 的子网 %3/%4 中。")
                 .arg(dotted(list.address()), number(holding.index), dotted(holding.network))
                 .arg(list.prefix());
     return text;
@@ -341,6 +417,10 @@ void SubnetListWindow::exportTo(const QString &path)
     if (m_export || m_model->rowCount() == 0)
         return;
     m_export = new CsvExport(m_model->list(), path, this);
+    m_export->setChunkRows(m_exportChunkRows);
+    m_exportedList = m_model->list();
+    m_exportStatus->hide();
+    m_exportStatus->clear();
     m_exportButton->setEnabled(false);
 
     // Shown only when the export takes longer than m_progressDelay.
@@ -371,8 +451,17 @@ void SubnetListWindow::exportDone(CsvExport::Result result)
         m_progress->deleteLater();
     }
     const QString error = m_export ? m_export->errorText() : QString();
-    if (m_export)
+    if (m_export) {
+        if (result == CsvExport::Result::Written) {
+            m_exportStatus->setText(QStringLiteral("已导出 %1 个子网到 %2（%3）")
+                                        .arg(number(m_export->rowCount()),
+                                             QDir::toNativeSeparators(m_export->path()),
+                                             fileSize(m_export->bytesWritten())));
+            // Until the list shows something else (follow() hides it).
+            m_exportStatus->setVisible(m_exportedList == m_model->list());
+        }
         m_export->deleteLater();
+    }
     m_export = nullptr;
     m_exportButton->setEnabled(m_model->rowCount() > 0);
     if (result == CsvExport::Result::Failed)
@@ -380,11 +469,17 @@ void SubnetListWindow::exportDone(CsvExport::Result result)
     emit exportFinished(result);
 }
 
+QString SubnetListWindow::exportStatusText() const
+{
+    return !m_exportStatus->isHidden() ? m_exportStatus->text() : QString();
+}
+
 void SubnetListWindow::showError(const QString &text)
 {
     // Window-modal and not waited for: the main window stays usable.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("子网列表"), text,
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("子网列表"), QString(),
                                 QMessageBox::Ok, this);
+    readable::setText(*box, text);
     box->setObjectName(QStringLiteral("listMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

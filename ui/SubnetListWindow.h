@@ -4,9 +4,11 @@
 #include "ui/CsvExport.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressDialog;
@@ -44,8 +46,13 @@ public:
     using PathChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     CsvExport *runningExport() const { return m_export; }
-    // How long an export runs before its progress dialog shows (half a second).
+    // How long an export runs before its progress dialog shows (half a second), and the
+    // rows it formats at a time (CsvExport::ChunkRows): a test makes a small list take the
+    // long path with them.
     void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
+    void setExportChunkRows(quint32 rows) { m_exportChunkRows = rows; }
+    // What the last export did, until the list changes: "已导出 … 个子网到 …（… MB）".
+    QString exportStatusText() const;
 
     // More rows than this are not put on the clipboard (about 4.5 MB of text); the export
     // takes any number.
@@ -56,6 +63,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -64,7 +73,8 @@ private:
     void showMenu(const QPoint &globalPos);
     void exportDone(CsvExport::Result result);
     void showError(const QString &text);
-    void placeBesideForm();
+    void setHeading(const QString &text);
+    void place();
 
     TForm1 &m_form;
     // In reading order: screen readers meet the children in the order they were made.
@@ -72,12 +82,21 @@ private:
     QLabel *m_heading;
     SubnetTableView *m_view;
     QLabel *m_hint;
+    QLabel *m_exportStatus;
     QPushButton *m_exportButton;
     QPointer<CsvExport> m_export;
     QPointer<QProgressDialog> m_progress;
     PathChooser m_choosePath;
     QString m_lastFolder;
     int m_progressDelay = 500;
+    quint32 m_exportChunkRows = CsvExport::ChunkRows;
+    SubnetList m_exportedList; // what the export status line speaks of
     std::uint32_t m_followedRow = 0;
     bool m_applying = false;
+    QString m_headingSource; // the heading's text before it was broken into lines
+    int m_headingWidth = -1;
+    QSize m_defaultSize;
+    QSize m_leastSize;
+    QPoint m_placedAt;              // where place() put the window
+    std::optional<QPoint> m_leftAt; // where the user left it
 };
