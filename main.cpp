@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Tolvane子网分割器: start-up only. Everything else lives in core/ (the calculator) and ui/
-// (the window).
+// Tolvane子网分割器: start-up only. Everything else lives in core/ (the calculator), cli/ (the
+// commands) and ui/ (the window).
 
+#include "cli/CommandLine.h"
 #include "ui/FirstFrame.h"
 #include "ui/LegacyWindowName.h"
 #include "ui/TApplication.h"
@@ -52,6 +53,10 @@ void reportStartFailure(QtMsgType type, const QMessageLogContext &context, const
 
 int main(int argc, char **argv)
 {
+    // A command runs without a display; anything else, Qt's own options included, is the
+    // window's.
+    if (const auto status = runCommandLine(argc, argv))
+        return *status;
     qtsOwnHandler = qInstallMessageHandler(reportStartFailure);
     TApplication app(argc, argv);
     qInstallMessageHandler(qtsOwnHandler);
