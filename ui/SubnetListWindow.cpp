@@ -21,7 +21,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStandardPaths>
+
+#include <limits>
 
 namespace {
 
@@ -99,10 +102,8 @@ QString askPath(QWidget *parent, const QString &proposed)
 
 SubnetListWindow::SubnetListWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_model(new SubnetTableModel(this)),
-      m_heading(new QLabel(this)), m_view(new SubnetTableView(this)),
-      m_hint(new QLabel(QStringLiteral("双击或按 Enter：设为主窗口的地址　　Ctrl+C：复制选中的行"),
-                        this)),
-      m_exportStatus(new QLabel(this)),
+      m_parentInput(new QSpinBox(this)), m_heading(new QLabel(this)),
+      m_view(new SubnetTableView(this)), m_exportStatus(new QLabel(this)),
       m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath)
 {
     setObjectName(QStringLiteral("SubnetListWindow"));
@@ -144,8 +145,6 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
         QStringLiteral("把全部子网保存为 CSV 文件（UTF-8），可用电子表格打开"));
     m_exportButton->setAutoDefault(false);
 
-    m_hint->setForegroundRole(QPalette::PlaceholderText);
-
     // Shown only after an export, so that its wrapping costs nothing while the list follows.
     m_exportStatus->setObjectName(QStringLiteral("exportStatus"));
     m_exportStatus->setTextFormat(Qt::PlainText);
@@ -153,22 +152,52 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     m_exportStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_exportStatus->hide();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_hint, 1);
-    buttons->addWidget(m_exportButton);
+    // The block that is split: the classful network, or the address's network at any
+    // shorter prefix length.
+    m_parentInput->setObjectName(QStringLiteral("parentPrefix"));
+    m_parentInput->setAccessibleName(QStringLiteral("父网络"));
+    m_parentInput->setRange(0, 32);
+    m_parentInput->setSpecialValueText(QStringLiteral("有类网络"));
+    m_parentInput->setPrefix(QStringLiteral("/"));
+    m_parentInput->setToolTip(
+        QStringLiteral("要划分的网络：有类网络，或当前地址在更短掩码位数下的网络"));
+    auto *parentLabel = new QLabel(QStringLiteral("父网络(&P)："), this);
+    parentLabel->setBuddy(m_parentInput);
+    m_parentInput->setMinimumWidth(
+        m_parentInput->fontMetrics().horizontalAdvance(m_parentInput->specialValueText()) + 32);
+    auto *parentRow = new QHBoxLayout;
+    parentRow->addWidget(parentLabel);
+    parentRow->addWidget(m_parentInput);
+
+    // Compact, so that on a 1280 x 1024 screen the list with 15 rows fits below the main
+    // window: the heading, with the parent and the export beside it; the rows; what the last
+    // export did. Enter and Ctrl+C are named in the context menu and to screen readers.
+    auto *controls = new QVBoxLayout;
+    controls->addLayout(parentRow);
+    controls->addWidget(m_exportButton, 0, Qt::AlignRight);
+    controls->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_heading, 1, Qt::AlignTop);
+    top->addLayout(controls);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_heading);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_exportStatus);
-    layout->addLayout(buttons);
     // The heading's height changes with its text; the window's smallest size must not follow
     // it at every change of the main window.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(360, 240);
-    // Every column, a heading of four lines and 20 rows; at least 15 rows where space is short.
-    m_heading->setFixedHeight(4 * m_heading->fontMetrics().lineSpacing() + 2);
+    // Every column, a heading of five lines beside the controls and 20 rows. Where that has no
+    // room, at least 15 rows in a window 1.6 times as wide, where the heading takes 3 lines.
+    const int line = m_heading->fontMetrics().lineSpacing();
+    m_heading->setFixedHeight(5 * line + 2);
     m_defaultSize = sizeHint();
-    m_leastSize = m_defaultSize - QSize(0, 5 * m_view->rowHeight());
+    m_leastSize =
+        QSize(m_defaultSize.width() * 8 / 5,
+              m_defaultSize.height() - 5 * m_view->rowHeight() -
+                  std::max(0, 5 * line - std::max(3 * line, controls->sizeHint().height())));
 
     // Placed before the native window exists, so that the window manager is told the position
     // rather than choosing its own.
@@ -176,6 +205,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     createWithOwnTitle(*this);
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
+    connect(m_parentInput, &QSpinBox::valueChanged, this, &SubnetListWindow::follow);
     connect(m_view, &SubnetTableView::activated, this, &SubnetListWindow::applyRow);
     connect(m_view, &SubnetTableView::copyRequested, this, &SubnetListWindow::copySelection);
     connect(m_view, &SubnetTableView::contextMenuRequested, this, &SubnetListWindow::showMenu);
@@ -247,8 +277,7 @@ void SubnetListWindow::follow()
     // A closed list catches up when it is shown again.
     if (m_applying || !isVisible())
         return;
-    const SubnetCalculator &calc = m_form.calculator();
-    const SubnetList list(calc.address(), m_form.prefixLength(), calc.networkBits());
+    const SubnetList list = chosenList();
     const bool sameRows = m_model->hasSameRows(list);
     m_model->setList(list);
     if (!m_exportStatus->isHidden() && !(list == m_exportedList)) {
@@ -289,31 +318,65 @@ void SubnetListWindow::resizeEvent(QResizeEvent *event)
         setHeading(m_headingSource);
 }
 
+SubnetList SubnetListWindow::chosenList() const
+{
+    const SubnetCalculator &calc = m_form.calculator();
+    const int prefix = m_form.prefixLength();
+    const int parent = m_parentInput->value();
+    if (parent == 0)
+        return SubnetList(calc.address(), prefix, calc.networkBits());
+    // A parent longer than the prefix, or so short that the rows would pass what a list
+    // counts (2^31 at /1 and /32): no rows, said in the heading.
+    if (parent > prefix || prefix - parent > MaxSubnetBits)
+        return SubnetList(calc.address(), prefix, std::numeric_limits<int>::max());
+    return SubnetList(calc.address(), prefix, ParentPrefix{parent});
+}
+
 QString SubnetListWindow::headingText() const
 {
     const SubnetList &list = m_model->list();
-    if (list.networkBits() > 24)
+    const int parent = m_parentInput->value();
+    if (parent == 0 && list.networkBits() > 24)
         return QStringLiteral("还没有地址。");
-    if (list.rowCount() == 0)
-        return QStringLiteral(
-                   "掩码位数 /%1 短于 %2的网络部分（%3 位），没有可以划分的子网"
-                   "（主窗口的子网位显示“无效”）。把掩码位数调到 %3 或更大即可列出子网。")
+    if (list.rowCount() == 0 && parent == 0)
+        return QStringLiteral("掩码位数 /%1 短于 %2的网络部分（%3 位），没有可以划分的子网"
+                              "（主窗口的子网位显示“无效”）。把掩码位数调到 %3 或更大，"
+                              "或把父网络设为 /%1 或更短，即可列出子网。")
             .arg(list.prefix())
             .arg(classStem(list) + QStringLiteral("地址"))
             .arg(list.networkBits());
+    if (list.rowCount() == 0 && parent > list.prefix())
+        return QStringLiteral("父网络 /%1 长于掩码位数 /%2，没有可以划分的子网。"
+                              "把父网络设为 /%2 或更短，或把掩码位数调到 %1 或更大，"
+                              "即可列出子网。")
+            .arg(parent)
+            .arg(list.prefix());
+    if (list.rowCount() == 0)
+        return QStringLiteral("父网络 /%1 按 /%2 划分有 %3 个子网，超过了列表能列出的 %4 个。"
+                              "把父网络设为 /%5 或更长即可列出子网。")
+            .arg(parent)
+            .arg(list.prefix())
+            .arg(number(std::uint64_t{1} << (list.prefix() - parent)),
+                 number(std::uint64_t{1} << MaxSubnetBits))
+            .arg(list.prefix() - MaxSubnetBits);
+    const QString kind = parent == 0 ? networkKind(list) : QStringLiteral("父网络");
     QString text =
         QStringLiteral("%1 %2/%3 按 /%4 划分为 %5 个子网，每个子网 %6 个地址（可用主机 %7 个）。")
-            .arg(networkKind(list), dotted(list.parentNetwork()))
-            .arg(list.networkBits())
+            .arg(kind, dotted(list.parentNetwork()))
+            .arg(list.parentPrefix())
             .arg(list.prefix())
             .arg(number(list.rowCount()), number(list.addressesPerSubnet()),
                  number(list.hostsPerSubnet()));
     if (list.subnetBits() == 0)
-        text += QStringLiteral("\n子网位为 0：这一行就是有类网络本身，没有划分子网。");
-    else
+        text += parent == 0 ? QStringLiteral("\n子网位为 0：这一行就是有类网络本身，没有划分子网。")
+                            : QStringLiteral("\n掩码位数与父网络相同：这一行就是父网络本身。");
+    else if (parent == 0)
         text += QStringLiteral("\n灰色的首末两行不计入经典规则的最大子网数（%1）；"
                                "RFC 1878、RFC 3021 起照常使用。")
                     .arg(number(list.rowCount() - 2));
+    else
+        text += QStringLiteral("\n灰色的首末两行（全 0、全 1 子网）经典规则不用；"
+                               "RFC 1878、RFC 3021 起照常使用。");
     const SubnetRow holding = list.row(list.addressRow());
     // 序号 as in its column, which counts from 0.
     text += QStringLiteral("\n当前地址 %1 在序号 %2 的子网 %3/%4 中。")

@@ -13,14 +13,16 @@
 class QLabel;
 class QProgressDialog;
 class QPushButton;
+class QSpinBox;
 class SubnetTableModel;
 class SubnetTableView;
 class TForm1;
 
-// "子网列表": every subnet of the window's classful network at the window's prefix, one per
-// row, following every change of the main window. Double click or Enter on a row makes its
-// network the window's address; Ctrl+C copies the selected rows as tab-separated text;
-// "导出 CSV…" writes them all to a file. One per main window, non-modal, closed by Esc.
+// "子网列表": every subnet of a parent block at the window's prefix, one per row, following
+// every change of the main window. The parent ("父网络") is the address's classful network,
+// or its network at any shorter prefix length the user picks. Double click or Enter on a row makes
+// its network the window's address; Ctrl+C copies the selected rows as tab-separated text; "导出
+// CSV…" writes them all to a file. One per main window, non-modal, closed by Esc.
 class SubnetListWindow : public QWidget
 {
     Q_OBJECT
@@ -57,6 +59,8 @@ public:
     // More rows than this are not put on the clipboard (about 4.5 MB of text); the export
     // takes any number.
     static constexpr int MaxCopyRows = 65536;
+    // The most subnet bits a list shows: 2^30 rows (2^31 would pass what a view counts).
+    static constexpr int MaxSubnetBits = 30;
 
 signals:
     void exportFinished(CsvExport::Result result);
@@ -69,6 +73,7 @@ protected:
 
 private:
     void follow();
+    SubnetList chosenList() const;
     void applyRow(int row);
     void showMenu(const QPoint &globalPos);
     void exportDone(CsvExport::Result result);
@@ -79,9 +84,9 @@ private:
     TForm1 &m_form;
     // In reading order: screen readers meet the children in the order they were made.
     SubnetTableModel *m_model;
+    QSpinBox *m_parentInput;
     QLabel *m_heading;
     SubnetTableView *m_view;
-    QLabel *m_hint;
     QLabel *m_exportStatus;
     QPushButton *m_exportButton;
     QPointer<CsvExport> m_export;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 
 class ListWindowTest : public QObject, public ListFixture
 {
@@ -24,6 +25,9 @@ private slots:
     void headingNamesTheRowAsTheIndexColumnDoes();
     void headingShowsWholeAtTheDefaultSize_data();
     void headingShowsWholeAtTheDefaultSize();
+    void parentListsTheSubnetsOfAnyShorterPrefix_data();
+    void parentListsTheSubnetsOfAnyShorterPrefix();
+    void parentTypedIntoTheField();
     void defaultSizeShowsEveryColumnAnd15Rows();
     void placement_data();
     void placement();
@@ -99,6 +103,88 @@ void ListWindowTest::headingShowsWholeAtTheDefaultSize()
     shown.remove(u'\n').remove(u' ');
     whole.remove(u'\n').remove(u' ');
     QCOMPARE(shown, whole);
+}
+
+void ListWindowTest::parentListsTheSubnetsOfAnyShorterPrefix_data()
+{
+    QTest::addColumn<quint32>("address");
+    QTest::addColumn<int>("prefixLength");
+    QTest::addColumn<int>("parent"); // 0: the classful network
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QString>("said");
+
+    // clang-format off
+    QTest::newRow("class A address, parent /16") << 0x0A141E28U << 24 << 16 << 256 << QStringLiteral("父网络 10.20.0.0/16 按 /24 划分为 256 个子网");
+    QTest::newRow("classful, as before") << 0xC0A80182U << 26 << 0 << 4 << QStringLiteral("C 类网络 192.168.1.0/24 按 /26 划分为 4 个子网");
+    QTest::newRow("prefix shorter than the class, parent /4") << 0x0A000000U << 7 << 4 << 8 << QStringLiteral("父网络 0.0.0.0/4 按 /7 划分为 8 个子网");
+    QTest::newRow("parent as long as the prefix") << 0xC0A80182U << 26 << 26 << 1 << QStringLiteral("这一行就是父网络本身");
+    QTest::newRow("parent /1 at /31") << 0xC0A80182U << 31 << 1 << 1073741824 << QStringLiteral("父网络 128.0.0.0/1 按 /31 划分为 1,073,741,824 个子网");
+    QTest::newRow("parent longer than the prefix") << 0x0A141E28U << 16 << 24 << 0 << QStringLiteral("父网络 /24 长于掩码位数 /16");
+    QTest::newRow("more rows than a list holds") << 0x0A141E28U << 32 << 1 << 0 << QStringLiteral("超过了列表能列出的 1,073,741,824 个");
+    // clang-format on
+}
+
+// Each listed row against the integer model, the address's row current, the heading naming
+// the parent.
+void ListWindowTest::parentListsTheSubnetsOfAnyShorterPrefix()
+{
+    QFETCH(quint32, address);
+    QFETCH(int, prefixLength);
+    QFETCH(int, parent);
+    QFETCH(int, rowCount);
+    QFETCH(QString, said);
+
+    setWindow(address, prefixLength);
+    QVERIFY(openList());
+    auto *input = listWindow()->findChild<QSpinBox *>(QStringLiteral("parentPrefix"));
+    QVERIFY(input);
+    QCOMPARE(input->value(), 0); // the classful network by default
+    input->setValue(parent);
+    QCOMPARE(rows(), rowCount);
+    const QString heading = listWindow()->headingText();
+    QVERIFY2(heading.contains(said), qPrintable(heading));
+    if (rowCount == 0)
+        return;
+    const int parentLength = parent == 0 ? reference::networkBitsOf(address >> 24) : parent;
+    const std::uint32_t block =
+        address & static_cast<std::uint32_t>(~std::uint64_t{0} << (32 - parentLength));
+    const auto holding = static_cast<int>((address - block) >> (32 - prefixLength));
+    QCOMPARE(table()->currentRow(), holding);
+    for (const int row : {0, holding, rowCount - 1}) {
+        const std::uint32_t network =
+            block + static_cast<std::uint32_t>(std::uint64_t(row) << (32 - prefixLength));
+        const reference::Expected e = reference::compute(network, prefixLength);
+        QCOMPARE(cell(row, subnet_columns::Subnet),
+                 QString::fromStdString(e.networkDotted) + u'/' + QString::number(prefixLength));
+        QCOMPARE(cell(row, subnet_columns::Broadcast), QString::fromStdString(e.broadcastDotted));
+        const int h = 32 - prefixLength; // the window says "无效" below the class: its own rule
+        QCOMPARE(cell(row, subnet_columns::Hosts),
+                 QString::number(h == 0   ? 1
+                                 : h == 1 ? 2
+                                          : (std::uint64_t{1} << h) - 2));
+    }
+}
+
+// Typed as a user does, and followed by the main window's changes.
+void ListWindowTest::parentTypedIntoTheField()
+{
+    setWindow(0x0A141E28, 24);
+    QVERIFY(openList());
+    auto *input = listWindow()->findChild<QSpinBox *>(QStringLiteral("parentPrefix"));
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, QStringLiteral("16"));
+    QCOMPARE(rows(), 256);
+    QCOMPARE(cell(30, subnet_columns::Subnet), QStringLiteral("10.20.30.0/24"));
+    prefix()->setValue(26);
+    QCOMPARE(rows(), 1024);
+    retype(2, QStringLiteral("99"));
+    QCOMPARE(cell(0, subnet_columns::Subnet), QStringLiteral("10.99.0.0/26"));
+    QVERIFY(listWindow()->proposedFileName().startsWith(QStringLiteral("10.99.0.0_26")));
+    QTest::keyClick(input, Qt::Key_PageDown); // back to the classful network, the minimum
+    QTest::keyClick(input, Qt::Key_PageDown);
+    QCOMPARE(input->value(), 0);
+    QCOMPARE(rows(), 262144);
 }
 
 void ListWindowTest::defaultSizeShowsEveryColumnAnd15Rows()
