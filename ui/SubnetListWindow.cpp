@@ -164,7 +164,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     auto *parentLabel = new QLabel(QStringLiteral("父网络(&P)："), this);
     parentLabel->setBuddy(m_parentInput);
     m_parentInput->setMinimumWidth(
-        m_parentInput->fontMetrics().horizontalAdvance(m_parentInput->specialValueText()) + 32);
+        m_parentInput->fontMetrics().horizontalAdvance(m_parentInput->specialValueText()) + 44);
     auto *parentRow = new QHBoxLayout;
     parentRow->addWidget(parentLabel);
     parentRow->addWidget(m_parentInput);
