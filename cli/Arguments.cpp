@@ -25,6 +25,7 @@ ParsedArguments parseArguments(CommandArguments arguments,
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     ParsedArguments parsed;
+    parsed.positional.reserve(arguments.size());
     bool options = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];

@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -63,6 +69,26 @@ void printHelp(std::ostream &out)
         << Program << " 命令 --help 显示该命令的说明。\n";
 }
 
+#if defined(__GLIBC__)
+// A plan of 65,536 rows touches some 15 MB. On 4 KiB pages that is about 4,000 page faults,
+// which cost more than the plan itself, and twice as many when its arrays each get a fresh
+// mapping for every size they grow through. So large blocks stay on the heap, and the heap
+// asks for huge pages where the system gives them (it ignores the advice otherwise).
+void prepareHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    constexpr std::size_t Reserve = 32 << 20, Huge = 2 << 20;
+    void *block = std::malloc(Reserve);
+    if (!block)
+        return;
+    const auto first = (reinterpret_cast<std::uintptr_t>(block) + Huge - 1) & ~(Huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + Reserve) & ~(Huge - 1);
+    madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+    std::free(block); // back to the heap's free top, which is not trimmed below 128 MB
+}
+#endif
+
 } // namespace
 
 std::optional<int> runCommandLine(std::span<const std::string_view> arguments, std::ostream &out,
@@ -113,5 +139,8 @@ std::optional<int> runCommandLine(int argc, char **argv)
         return std::nullopt;
     // Nothing of the window runs: the streams need not keep step with C's stdio.
     std::ios::sync_with_stdio(false);
+#if defined(__GLIBC__)
+    prepareHeap();
+#endif
     return runCommandLine(arguments, std::cout, std::cerr);
 }

@@ -36,9 +36,13 @@ Plan readFile(std::string_view path)
 PlanRow readRow(std::string_view argument)
 {
     const auto equals = argument.rfind('=');
+    const std::string_view value =
+        equals == std::string_view::npos ? argument : argument.substr(equals + 1);
+    if (std::holds_alternative<EmptyValue>(readRowValue(value)))
+        throw UsageError("ROW " + quotedArgument(argument) + " 缺少主机数或网络");
     if (equals == std::string_view::npos)
         return {{}, std::string(argument), {}};
-    return {std::string(argument.substr(0, equals)), std::string(argument.substr(equals + 1)), {}};
+    return {std::string(argument.substr(0, equals)), std::string(value), {}};
 }
 
 int readGrowth(std::string_view text)
@@ -67,6 +71,7 @@ Plan planFrom(const ParsedArguments &arguments)
         if (arguments.positional.empty())
             throw UsageError("缺少 PARENT（父网络，如 192.168.1.0/24）");
         plan.parent = std::string(arguments.positional.front());
+        plan.rows.reserve(arguments.positional.size() - 1);
         for (std::size_t i = 1; i < arguments.positional.size(); ++i)
             plan.rows.push_back(readRow(arguments.positional[i]));
     }

@@ -275,7 +275,7 @@ void SubnetListWindow::keyPressEvent(QKeyEvent *event)
 void SubnetListWindow::follow()
 {
     // A closed list catches up when it is shown again.
-    if (m_applying || !isVisible())
+    if (!isVisible())
         return;
     const SubnetList list = chosenList();
     const bool sameRows = m_model->hasSameRows(list);
@@ -323,8 +323,10 @@ SubnetList SubnetListWindow::chosenList() const
     const SubnetCalculator &calc = m_form.calculator();
     const int prefix = m_form.prefixLength();
     const int parent = m_parentInput->value();
-    if (parent == 0)
-        return SubnetList(calc.address(), prefix, calc.networkBits());
+    if (parent == 0) {
+        const std::optional<NetworkClass> kind = calc.networkClass();
+        return SubnetList(calc.address(), prefix, kind ? networkBitsOf(*kind) : 0);
+    }
     // A parent longer than the prefix, or so short that the rows would pass what a list
     // counts (2^31 at /1 and /32): no rows, said in the heading.
     if (parent > prefix || prefix - parent > MaxSubnetBits)
@@ -419,16 +421,8 @@ void SubnetListWindow::applyRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const std::uint32_t network = m_model->list().row(static_cast<std::uint32_t>(row)).network;
-    // The four octets change one by one; the list follows once, when all four are set.
-    m_applying = true;
-    try {
-        m_form.setAddress(network);
-    } catch (...) {
-        m_applying = false;
-        throw;
-    }
-    m_applying = false;
-    follow();
+    // The window refreshes once for the four octets, and the list follows it then.
+    m_form.setAddress(network);
 }
 
 void SubnetListWindow::showMenu(const QPoint &globalPos)

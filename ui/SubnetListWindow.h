@@ -97,7 +97,6 @@ private:
     quint32 m_exportChunkRows = CsvExport::ChunkRows;
     SubnetList m_exportedList; // what the export status line speaks of
     std::uint32_t m_followedRow = 0;
-    bool m_applying = false;
     QString m_headingSource; // the heading's text before it was broken into lines
     int m_headingWidth = -1;
     QSize m_defaultSize;

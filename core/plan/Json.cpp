@@ -104,7 +104,7 @@ private:
                 fail("应为带引号的名称");
             std::string name = string();
             expect(':', "名称后缺少“:”");
-            v.members.emplace_back(std::move(name), value(depth + 1));
+            v.members.push_back({std::move(name), value(depth + 1)});
             skipSpace();
             if (peek() == '}') {
                 ++m_at;
@@ -322,8 +322,8 @@ std::string position(std::string_view bytes, std::size_t at)
 const JsonValue *JsonValue::member(std::string_view name) const
 {
     for (auto m = members.rbegin(); m != members.rend(); ++m)
-        if (m->first == name)
-            return &m->second;
+        if (m->name == name)
+            return &m->value;
     return nullptr;
 }
 

@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -12,16 +11,23 @@
 // 5.0 and name what it refuses as written. Nesting deeper than MaxJsonDepth is refused rather
 // than recursed into.
 
+struct JsonMember;
+
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
     bool boolean = false;
     std::string text; // a number's text, or a string's value
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members; // in the file's order
+    std::vector<JsonMember> members; // in the file's order
 
     // The last member of that name, or nullptr.
     const JsonValue *member(std::string_view name) const;
+};
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 inline constexpr int MaxJsonDepth = 64;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/AddressText.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +60,16 @@ struct CidrBlock {
 
 // "192.168.1.0/24".
 std::string formatBlock(const CidrBlock &block);
+// The network of an address at a prefix length (0..32).
+std::uint32_t networkAddress(std::uint32_t address, int prefix);
+// How messages name row `index` (from 0): "第 3 行".
+std::string rowLabel(std::size_t index);
+// How messages quote the user's text: “abc”, cut between characters when it is long.
+std::string quotedText(std::string_view text);
+
+// readAddressText, with a quick path for the plain "a.b.c.d/p" that nearly every row holds:
+// a plan of 65,536 rows is read again on every edit.
+AddressReading readNetworkText(std::string_view text);
 
 // The parent as a network: a prefix is required, and the address must be the network's own
 // ("192.168.1.5/24 不是网络地址，应为 192.168.1.0/24"). Refusals are Chinese, UTF-8.

@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/plan/PlanCheck.h"
 
-#include "core/AddressText.h"
 #include "core/plan/Sizing.h"
 
 #include <algorithm>
 
 namespace {
-
-std::uint32_t networkOf(std::uint32_t address, int prefix)
-{
-    return prefix == 0 ? 0 : address & ~std::uint32_t{0} << (32 - prefix);
-}
-
-std::string rowName(std::size_t index)
-{
-    return "第 " + std::to_string(index + 1) + " 行";
-}
 
 // An answer that is a network inside the parent, or why not.
 std::variant<CidrBlock, std::string> readAnswer(std::string_view text,
@@ -24,13 +13,13 @@ std::variant<CidrBlock, std::string> readAnswer(std::string_view text,
 {
     if (text.find_first_not_of(" \t") == std::string_view::npos)
         return std::string("未填写我的子网");
-    const AddressReading reading = readAddressText(text);
+    const AddressReading reading = readNetworkText(text);
     if (const auto *wrong = std::get_if<WrongAddress>(&reading))
         return "我的子网“" + std::string(text) + "”：" + wrong->reason;
     const auto *address = std::get_if<AddressText>(&reading);
     if (!address || !address->prefix)
         return "我的子网“" + std::string(text) + "”应写成 a.b.c.d/p";
-    const CidrBlock block{networkOf(address->address, *address->prefix), *address->prefix};
+    const CidrBlock block{networkAddress(address->address, *address->prefix), *address->prefix};
     if (block.network != address->address)
         return formatAddressText(*address) + " 不是子网地址，应为 " + formatBlock(block);
     if (!parent)
@@ -117,7 +106,7 @@ PlanCheck checkPlan(const Plan &plan)
             continue;
         if (other[k]) {
             const Occupied &with = occupied[*other[k]];
-            verdict.reason = "与" + rowName(with.row) + " " + formatBlock(with.block) + " 重叠";
+            verdict.reason = "与" + rowLabel(with.row) + " " + formatBlock(with.block) + " 重叠";
         } else {
             verdict.state = VerdictState::Right;
             verdict.reason = "正确";

@@ -13,16 +13,6 @@ struct Refusal {
     std::string message;
 };
 
-std::string quoted(std::string_view text)
-{
-    return "“" + std::string(text) + "”";
-}
-
-std::string rowName(std::size_t index)
-{
-    return "第 " + std::to_string(index + 1) + " 行";
-}
-
 const char *kindName(Kind kind)
 {
     switch (kind) {
@@ -65,13 +55,13 @@ void readVersion(const JsonValue &root)
     if (!version)
         throw Refusal{"缺少版本号（version）"};
     if (version->kind != Kind::Number || !isWholeNumber(version->text) || version->text.size() > 9)
-        throw Refusal{"版本号 " + quoted(version->text) + " 无效"};
+        throw Refusal{"版本号 " + quotedText(version->text) + " 无效"};
     const int number = std::stoi(version->text);
     if (number > PlanFormatVersion)
         throw Refusal{"文件的版本 " + std::to_string(number) + " 比本程序能读的版本 " +
                       std::to_string(PlanFormatVersion) + " 新，请用新版程序打开"};
     if (number < 1)
-        throw Refusal{"版本号 " + quoted(version->text) + " 无效"};
+        throw Refusal{"版本号 " + quotedText(version->text) + " 无效"};
 }
 
 PlanOptions readOptions(const JsonValue &root)
@@ -89,7 +79,7 @@ PlanOptions readOptions(const JsonValue &root)
                            v->text.size() <= 4 && std::stoi(v->text) <= MaxGrowthPercent;
         if (!valid)
             throw Refusal{"预留增长 growthPercent " +
-                          quoted(v->kind == Kind::Number ? v->text : kindName(v->kind)) +
+                          quotedText(v->kind == Kind::Number ? v->text : kindName(v->kind)) +
                           " 不是 0.." + std::to_string(MaxGrowthPercent) + " 的整数"};
         options.growthPercent = std::stoi(v->text);
     }
@@ -98,7 +88,7 @@ PlanOptions readOptions(const JsonValue &root)
 
 PlanRow readRow(const JsonValue &item, std::size_t index)
 {
-    const std::string where = rowName(index);
+    const std::string where = rowLabel(index);
     if (item.kind != Kind::Object)
         throw Refusal{where + "应为对象，这里是" + kindName(item.kind)};
     PlanRow row;
@@ -117,14 +107,14 @@ PlanRow readRow(const JsonValue &item, std::size_t index)
         if (const auto *error = std::get_if<ValueError>(&value))
             throw Refusal{where + "：" + error->reason};
         if (!std::holds_alternative<HostsValue>(value))
-            throw Refusal{where + "：主机数" + quoted(hosts->text) + "不是整数"};
+            throw Refusal{where + "：主机数" + quotedText(hosts->text) + "不是整数"};
         row.value = std::to_string(std::get<HostsValue>(value).hosts);
     } else if (network) {
         const RowValue value = readRowValue(network->text);
         if (const auto *error = std::get_if<ValueError>(&value))
             throw Refusal{where + "：" + error->reason};
         if (!std::holds_alternative<FixedValue>(value))
-            throw Refusal{where + "：网络" + quoted(network->text) + "应写成 a.b.c.d/p"};
+            throw Refusal{where + "：网络" + quotedText(network->text) + "应写成 a.b.c.d/p"};
         row.value = network->text;
     }
     return row;
@@ -190,7 +180,7 @@ std::variant<std::string, PlanFileError> writePlanFile(const Plan &plan)
             out += ", \"network\": ";
             appendJsonString(out, row.value);
         } else if (const auto *error = std::get_if<ValueError>(&value)) {
-            return PlanFileError{rowName(i) + "：" + error->reason};
+            return PlanFileError{rowLabel(i) + "：" + error->reason};
         }
         if (!row.answer.empty()) {
             out += ", \"answer\": ";

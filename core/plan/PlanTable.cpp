@@ -4,7 +4,9 @@
 #include "core/SubnetList.h"
 #include "core/plan/Sizing.h"
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace plan_columns {
 const std::array<std::string_view, Count> Names{
@@ -19,60 +21,107 @@ using namespace plan_columns;
 
 void appendNumber(std::string &out, std::uint64_t value)
 {
-    out += std::to_string(value);
+    char digits[24];
+    out.append(digits,
+               static_cast<std::size_t>(std::to_chars(digits, digits + 24, value).ptr - digits));
 }
 
-// The columns from 子网 on of a line with a block.
-void appendBlockCell(std::string &out, const CidrBlock &block, int column)
+// What a line of the table shows: a row of the plan or a free block.
+struct Line {
+    std::string_view name;
+    std::optional<std::uint64_t> needed;
+    const CidrBlock *block = nullptr; // 子网 to 可用主机数, when there is one
+    std::optional<std::uint64_t> unused;
+    std::string_view subnetText; // 子网 of a line without a block: "放不下" or a reason
+};
+
+Line planLine(const Plan &plan, const PlanResult &result, std::size_t row)
 {
-    switch (column) {
-    case Subnet:
-        appendDotted(out, block.network);
+    const RowResult &r = result.rows[row];
+    Line line{plan.rows[row].name, std::nullopt, nullptr, std::nullopt, {}};
+    if (r.isRequest())
+        line.needed = r.needed;
+    if (r.hasBlock())
+        line.block = &r.block;
+    if (r.state == RowState::Placed)
+        line.unused = usableAddresses(r.block.prefix) - r.needed;
+    else if (r.state == RowState::DoesNotFit)
+        line.subnetText = DoesNotFitText;
+    else if (r.state == RowState::Error)
+        line.subnetText = r.reason;
+    return line;
+}
+
+Line freeLine(const CidrBlock &block)
+{
+    return {FreeName, std::nullopt, &block, std::nullopt, {}};
+}
+
+void appendCell(std::string &out, const Line &line, int column)
+{
+    if (column == Name) {
+        out += line.name;
+    } else if (column == Needed) {
+        if (line.needed)
+            appendNumber(out, *line.needed);
+    } else if (column == Unused) {
+        if (line.unused)
+            appendNumber(out, *line.unused);
+    } else if (!line.block) {
+        if (column == Subnet)
+            out += line.subnetText;
+    } else if (column == Subnet) {
+        appendDotted(out, line.block->network);
         out += '/';
-        appendNumber(out, static_cast<std::uint64_t>(block.prefix));
-        return;
-    case Mask:
-        return appendDotted(out, maskOf(block));
-    case First:
-        return appendDotted(out, firstUsable(block));
-    case Last:
-        return appendDotted(out, lastUsable(block));
-    case Broadcast:
-        return appendDotted(out, broadcastOf(block));
-    case Usable:
-        return appendNumber(out, usableAddresses(block.prefix));
-    default:
-        return;
+        appendNumber(out, static_cast<std::uint64_t>(line.block->prefix));
+    } else if (column == Mask) {
+        appendDotted(out, maskOf(*line.block));
+    } else if (column == First) {
+        appendDotted(out, firstUsable(*line.block));
+    } else if (column == Last) {
+        appendDotted(out, lastUsable(*line.block));
+    } else if (column == Broadcast) {
+        appendDotted(out, broadcastOf(*line.block));
+    } else if (column == Usable) {
+        appendNumber(out, usableAddresses(line.block->prefix));
     }
 }
 
-template <typename AppendCell>
-void appendRecord(std::string &out, char separator, std::string_view end, AppendCell appendCell)
+// A cell of tab-separated text: a tab or line break inside it would start another cell or line
+// on paste.
+void appendTsvText(std::string &out, std::string_view text)
 {
-    std::string cell;
+    for (const char c : text)
+        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+}
+
+// Only 名称 and the 子网 of a line without a block hold text that may need quoting; the other
+// cells are numbers and addresses that go straight into the record.
+void appendLine(std::string &out, const Line &line, bool csv)
+{
+    const char separator = csv ? ',' : '\t';
     for (int column = 0; column < Count; ++column) {
         if (column > 0)
             out += separator;
-        cell.clear();
-        appendCell(cell, column);
-        if (separator == ',') {
-            appendCsvField(out, cell);
-        } else {
-            // A tab or line break inside a cell would start a new cell or line on paste.
-            for (char &c : cell)
-                if (c == '\t' || c == '\n' || c == '\r')
-                    c = ' ';
-            out += cell;
-        }
+        const bool text = column == Name || (column == Subnet && !line.block);
+        if (!text)
+            appendCell(out, line, column);
+        else if (csv)
+            appendCsvField(out, column == Name ? line.name : line.subnetText);
+        else
+            appendTsvText(out, column == Name ? line.name : line.subnetText);
     }
-    out += end;
+    out += csv ? "\r\n" : "\n";
 }
 
-void appendHeader(std::string &out, char separator, std::string_view end)
+void appendHeader(std::string &out, bool csv)
 {
-    appendRecord(out, separator, end, [](std::string &cell, int column) {
-        cell += Names[static_cast<std::size_t>(column)];
-    });
+    for (int column = 0; column < Count; ++column) {
+        if (column > 0)
+            out += csv ? ',' : '\t';
+        out += Names[static_cast<std::size_t>(column)];
+    }
+    out += csv ? "\r\n" : "\n";
 }
 
 } // namespace
@@ -80,68 +129,44 @@ void appendHeader(std::string &out, char separator, std::string_view end)
 void appendPlanCell(std::string &out, const Plan &plan, const PlanResult &result, std::size_t row,
                     int column)
 {
-    const RowResult &r = result.rows[row];
-    if (column == Name) {
-        out += plan.rows[row].name;
-    } else if (column == Needed) {
-        if (r.isRequest())
-            appendNumber(out, r.needed);
-    } else if (r.hasBlock()) {
-        appendBlockCell(out, r.block, column);
-        if (column == Unused && r.state == RowState::Placed)
-            appendNumber(out, usableAddresses(r.block.prefix) - r.needed);
-    } else if (column == Subnet) {
-        if (r.state == RowState::DoesNotFit)
-            out += DoesNotFitText;
-        else if (r.state == RowState::Error)
-            out += r.reason;
-    }
+    appendCell(out, planLine(plan, result, row), column);
 }
 
 void appendFreeCell(std::string &out, const CidrBlock &block, int column)
 {
-    if (column == Name)
-        out += FreeName;
-    else if (column != Needed && column != Unused)
-        appendBlockCell(out, block, column);
+    appendCell(out, freeLine(block), column);
 }
 
 void appendPlanCsvHeader(std::string &out)
 {
-    appendHeader(out, ',', "\r\n");
+    appendHeader(out, true);
 }
 
 void appendPlanCsvRecord(std::string &out, const Plan &plan, const PlanResult &result,
                          std::size_t row)
 {
-    appendRecord(out, ',', "\r\n", [&](std::string &cell, int column) {
-        appendPlanCell(cell, plan, result, row, column);
-    });
+    appendLine(out, planLine(plan, result, row), true);
 }
 
 void appendFreeCsvRecord(std::string &out, const CidrBlock &block)
 {
-    appendRecord(out, ',', "\r\n",
-                 [&](std::string &cell, int column) { appendFreeCell(cell, block, column); });
+    appendLine(out, freeLine(block), true);
 }
 
 void appendPlanTsvHeader(std::string &out)
 {
-    appendHeader(out, '\t', "\n");
+    appendHeader(out, false);
 }
 
 void appendPlanTsvRecord(std::string &out, const Plan &plan, const PlanResult &result,
                          std::size_t row)
 {
-    appendRecord(out, '\t', "\n", [&](std::string &cell, int column) {
-        appendPlanCell(cell, plan, result, row, column);
-    });
+    appendLine(out, planLine(plan, result, row), false);
 }
 
 void appendFreeTsvRecord(std::string &out, const CidrBlock &block)
 {
-    appendRecord(out, '\t', "\n",
-                 [&](std::string &cell, int column) { appendFreeCell(cell, block, column); });
+    appendLine(out, freeLine(block), false);
 }
 
 std::string planSummaryText(const PlanResult &result)

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string rowName(std::size_t index)
-{
-    return "第 " + std::to_string(index + 1) + " 行";
-}
-
 // Free space as aligned blocks, one min-heap of addresses per prefix length. While blocks are
 // taken largest first, every free aligned block of the size asked for lies inside one block
 // here, so the lowest of the blocks at least that large is the lowest place for it.
@@ -28,6 +23,7 @@ public:
         auto &heap = m_heaps[static_cast<std::size_t>(block.prefix)];
         heap.push_back(block.network);
         std::push_heap(heap.begin(), heap.end(), std::greater<>());
+        m_filled |= std::uint64_t{1} << block.prefix;
     }
 
     // Adds the fewest aligned blocks that cover first..last.
@@ -45,11 +41,13 @@ public:
     // Takes the lowest free aligned block of `prefix`, if there is one.
     std::optional<std::uint32_t> take(int prefix)
     {
+        // Only the sizes that have free blocks are looked at: a handful, not all 33.
         int from = -1;
-        for (int p = 0; p <= prefix; ++p) {
-            const auto &heap = m_heaps[static_cast<std::size_t>(p)];
-            if (!heap.empty() &&
-                (from < 0 || heap.front() < m_heaps[static_cast<std::size_t>(from)].front()))
+        for (auto sizes = m_filled & ((std::uint64_t{2} << prefix) - 1); sizes != 0;
+             sizes &= sizes - 1) {
+            const int p = std::countr_zero(sizes);
+            if (from < 0 || m_heaps[static_cast<std::size_t>(p)].front() <
+                                m_heaps[static_cast<std::size_t>(from)].front())
                 from = p;
         }
         if (from < 0)
@@ -58,6 +56,8 @@ public:
         std::pop_heap(heap.begin(), heap.end(), std::greater<>());
         const std::uint32_t network = heap.back();
         heap.pop_back();
+        if (heap.empty())
+            m_filled &= ~(std::uint64_t{1} << from);
         // What is left of the larger block: one block of each size from `prefix` up.
         for (int p = prefix; p > from; --p)
             add({static_cast<std::uint32_t>(network + (std::uint64_t{1} << (32 - p))), p});
@@ -92,12 +92,13 @@ public:
 
 private:
     std::array<std::vector<std::uint32_t>, 33> m_heaps;
+    std::uint64_t m_filled = 0; // bit p: a block of prefix p is free
 };
 
-std::uint32_t networkOf(std::uint32_t address, int prefix)
-{
-    return prefix == 0 ? 0 : address & ~std::uint32_t{0} << (32 - prefix);
-}
+struct Request {
+    int prefix = 0; // of its block
+    std::size_t row = 0;
+};
 
 struct FixedRow {
     CidrBlock block;
@@ -110,7 +111,7 @@ using FixedRows = std::map<std::uint32_t, FixedRow>;
 void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, const CidrBlock &parent,
                 FixedRows &fixed)
 {
-    const CidrBlock block{networkOf(value.address, value.prefix), value.prefix};
+    const CidrBlock block{networkAddress(value.address, value.prefix), value.prefix};
     const std::string written = dottedAddress(value.address) + "/" + std::to_string(value.prefix);
     if (block.network != value.address) {
         row.state = RowState::Error;
@@ -127,7 +128,7 @@ void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, cons
         const FixedRow &before = std::prev(after)->second;
         if (before.block.overlaps(block)) {
             row.state = RowState::Error;
-            row.reason = "与" + rowName(before.row) + " " + formatBlock(before.block) + " 重叠";
+            row.reason = "与" + rowLabel(before.row) + " " + formatBlock(before.block) + " 重叠";
             return;
         }
     }
@@ -139,20 +140,39 @@ void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, cons
 std::string doesNotFitReason(const RowResult &row, std::optional<int> prefix,
                              const CidrBlock &parent)
 {
-    const std::string needed = "需要 " + std::to_string(row.needed) + " 个可用地址";
-    if (!prefix)
-        return needed + "，没有这样大的 IPv4 子网";
-    if (*prefix < parent.prefix)
-        return needed + "，要 /" + std::to_string(*prefix) + "，比父网络 /" +
-               std::to_string(parent.prefix) + " 大";
-    return needed + "，父网络中已没有空闲的 /" + std::to_string(*prefix);
+    std::string reason = "需要 " + std::to_string(row.needed) + " 个可用地址";
+    if (!prefix) {
+        reason += "，没有这样大的 IPv4 子网";
+    } else if (*prefix < parent.prefix) {
+        reason += "，要 /" + std::to_string(*prefix) + "，比父网络 /" +
+                  std::to_string(parent.prefix) + " 大";
+    } else {
+        reason += "，父网络中已没有空闲的 /";
+        reason += std::to_string(*prefix);
+    }
+    return reason;
+}
+
+// Requests by block size, largest first, equal sizes in the rows' order: a counting sort on
+// the 33 prefix lengths.
+std::vector<Request> largestFirst(const std::vector<Request> &requests)
+{
+    std::array<std::size_t, 34> start{};
+    for (const Request &request : requests)
+        ++start[static_cast<std::size_t>(request.prefix) + 1];
+    for (std::size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    std::vector<Request> sorted(requests.size());
+    for (const Request &request : requests)
+        sorted[start[static_cast<std::size_t>(request.prefix)]++] = request;
+    return sorted;
 }
 
 } // namespace
 
 std::uint32_t maskOf(const CidrBlock &block)
 {
-    return networkOf(~std::uint32_t{0}, block.prefix);
+    return networkAddress(~std::uint32_t{0}, block.prefix);
 }
 
 std::uint32_t broadcastOf(const CidrBlock &block)
@@ -191,11 +211,8 @@ PlanResult allocatePlan(const Plan &plan)
         result.parent = std::get<CidrBlock>(parent);
 
     // Requests by the prefix of their block (nullopt: larger than any), and fixed rows in place.
-    struct Request {
-        int prefix;
-        std::size_t row;
-    };
     std::vector<Request> requests;
+    requests.reserve(plan.rows.size());
     std::vector<std::size_t> tooLarge;
     FixedRows fixed;
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
@@ -252,12 +269,17 @@ PlanResult allocatePlan(const Plan &plan)
     if (next <= parentBlock.last())
         free.addRange(next, parentBlock.last());
 
-    std::stable_sort(requests.begin(), requests.end(),
-                     [](const Request &a, const Request &b) { return a.prefix < b.prefix; });
+    requests = largestFirst(requests);
+    // Free space only shrinks: once no block of a size is left, none of that size or larger
+    // will be.
+    int noRoomFrom = -1;
     for (const Request &request : requests) {
         RowResult &row = result.rows[request.row];
-        const auto network =
-            request.prefix < parentBlock.prefix ? std::nullopt : free.take(request.prefix);
+        const auto network = request.prefix < parentBlock.prefix || request.prefix <= noRoomFrom
+                                 ? std::nullopt
+                                 : free.take(request.prefix);
+        if (!network)
+            noRoomFrom = std::max(noRoomFrom, request.prefix);
         if (network) {
             row.state = RowState::Placed;
             row.block = {*network, request.prefix};

@@ -98,12 +98,13 @@ TEST(CommandLineTest, PlanOptionsAndOrderByAddress)
 
 TEST(CommandLineTest, PlanThatDoesNotFitIsStillPrintedWithStatusTwo)
 {
-    const Outcome r = run({"plan", "192.168.1.0/24", "200", "100", "abc", "--csv"});
+    const Outcome r = run({"plan", "192.168.1.0/24", "200", "100", "abc", "-5", "--csv"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, PlanHeader + ",200,192.168.1.0/24,255.255.255.0,192.168.1.1,192.168.1.254,"
                                   "192.168.1.255,254,54\r\n"
                                   ",100,放不下,,,,,,\r\n"
-                                  ",,主机数“abc”不是整数,,,,,,\r\n");
+                                  ",,主机数“abc”不是整数,,,,,,\r\n"
+                                  ",,主机数“-5”不能为负,,,,,,\r\n");
     EXPECT_NE(r.err.find("384 个地址，父网络有 256 个，/23 才放得下"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("第 2 行放不下"), std::string::npos) << r.err;
 
@@ -219,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"plan", "--file", "/nonexistent/a.json"},
                   "tolvane-subnet plan: --file “/nonexistent/a.json”：无法读取（No such file or "
                   "directory）"},
+        UsageCase{"row_without_value",
+                  {"plan", "10.0.0.0/8", "a=5", "b="},
+                  "tolvane-subnet plan: ROW “b=” 缺少主机数或网络"},
         UsageCase{"split_without_prefix",
                   {"split", "10.0.0.0/8"},
                   "tolvane-subnet split: 缺少 PREFIX（子网的掩码位数，如 24）"},

@@ -237,6 +237,35 @@ TEST(ResultTableTest, CsvHasEveryColumnAndQuotesNames)
                    "192.168.1.62\t192.168.1.63\t62\t12\n");
 }
 
+TEST(NetworkTextTest, QuickPathReadsAsThePasteDoes)
+{
+    std::vector<std::string> texts{"10.0.0.0/8",   "0.0.0.0/1",    "255.255.255.255/32",
+                                   "1.2.3.4/0",    "1.2.3.4/33",   "256.1.1.1/8",
+                                   "01.002.3.4/8", "0001.2.3.4/8", "1.2.3.4/008",
+                                   "1.2.3/8",      "1.2.3.4.5/8",  " 1.2.3.4/8",
+                                   "1.2.3.4/",     "1.2.3.4",      "1.2.3.4 / 8",
+                                   "1.2.3.4/8x",   "１.2.3.4/8",   ""};
+    std::mt19937 random(3);
+    const std::string alphabet = "0123456789./ ";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (std::size_t n = random() % 20; n > 0; --n)
+            text += alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    const auto same = [](const AddressReading &a, const AddressReading &b) {
+        if (a.index() != b.index())
+            return false;
+        if (const auto *x = std::get_if<AddressText>(&a))
+            return *x == std::get<AddressText>(b);
+        if (const auto *x = std::get_if<WrongAddress>(&a))
+            return x->reason == std::get<WrongAddress>(b).reason;
+        return true;
+    };
+    for (const std::string &text : texts)
+        EXPECT_TRUE(same(readNetworkText(text), readAddressText(text))) << text;
+}
+
 TEST(ResultTableTest, ByAddressPutsRowsWithoutABlockLast)
 {
     const PlanResult result =
