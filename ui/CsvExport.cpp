@@ -17,7 +17,10 @@ CsvExport::~CsvExport()
 
 void CsvExport::start()
 {
-    m_running = true;
+    if (m_state != State::Idle)
+        return;
+    m_state = State::Writing;
+    m_before = fileState(m_path);
     m_sinceProgress.invalidate();
     m_next = 0;
     m_bytesWritten = 0;
@@ -37,7 +40,7 @@ void CsvExport::start()
         return;
     }
     for (int i = 0; i < Buffers; ++i)
-        m_free.push_back(std::make_unique_for_overwrite<char[]>(ChunkRows * MaxRecordBytes));
+        m_free.push_back(std::make_unique_for_overwrite<char[]>(m_chunkRows * MaxRecordBytes));
     m_formatter = std::thread(&CsvExport::format, this);
 }
 
@@ -55,7 +58,7 @@ void CsvExport::format()
             m_free.pop_back();
         }
         const quint32 end =
-            m_list.rowCount() - row > ChunkRows ? row + ChunkRows : m_list.rowCount();
+            m_list.rowCount() - row > m_chunkRows ? row + m_chunkRows : m_list.rowCount();
         CsvRecordWriter writer;
         char *out = buffer.get();
         for (; row < end; ++row)
@@ -71,8 +74,10 @@ void CsvExport::format()
 
 void CsvExport::writeReady()
 {
-    // Progress may run the event loop (a modal progress dialog does) and so come back here.
-    if (!m_running || m_writing)
+    // Progress may run the event loop (a modal progress dialog does) and so come back here,
+    // also after the last chunk: the formatter posts one call per chunk, and one call may
+    // have written several.
+    if (m_state != State::Writing || m_writing)
         return;
     m_writing = true;
     for (;;) {
@@ -100,7 +105,7 @@ void CsvExport::writeReady()
             continue;
         m_sinceProgress.start();
         emit progress(m_next);
-        if (!m_running) { // cancelled from the progress dialog
+        if (m_state != State::Writing) { // cancelled from the progress dialog
             m_writing = false;
             return;
         }
@@ -108,6 +113,12 @@ void CsvExport::writeReady()
     m_writing = false;
     if (m_next < m_list.rowCount())
         return; // the formatter posts writeReady again with its next chunk
+    commit();
+}
+
+void CsvExport::commit()
+{
+    m_state = State::Committing;
     stopFormatting();
     errno = 0;
     if (!m_file.commit()) { // it removes its temporary file itself
@@ -145,7 +156,8 @@ bool CsvExport::write(const char *data, qint64 size)
 
 void CsvExport::cancel()
 {
-    if (!m_running)
+    // Once the file is committed it is written, whatever is clicked while that is shown.
+    if (m_state != State::Writing)
         return;
     stopFormatting();
     discard();
@@ -174,12 +186,15 @@ void CsvExport::discard()
 
 void CsvExport::fail(const QString &what, const QString &system)
 {
-    m_error = writeFailureMessage(QStringLiteral("导出"), m_path, what, system);
+    m_error = writeFailureMessage(QStringLiteral("导出"), m_path, what,
+                                  whatIsLeft(m_before, m_path), system);
     finish(Result::Failed);
 }
 
 void CsvExport::finish(Result result)
 {
-    m_running = false;
+    if (m_state == State::Done)
+        return;
+    m_state = State::Done;
     emit finished(result);
 }

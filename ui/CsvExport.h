@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/SubnetList.h"
+#include "ui/shared/FileErrors.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,7 +18,7 @@
 // Writes every row of a subnet list to a CSV file: UTF-8 with a byte-order mark, a header
 // row with the Chinese column names, RFC 4180 records with CRLF.
 //
-// A thread formats the records (plain core code) into a few buffers of ChunkRows rows while
+// A thread formats the records (plain core code) into a few buffers of chunkRows() rows while
 // the event loop writes the finished ones through QSaveFile, so formatting and writing overlap
 // and the windows stay responsive. A cancelled or failed export discards what it wrote and
 // leaves whatever file was at the path before. The list is a copy: the window may change
@@ -33,20 +34,26 @@ public:
     CsvExport(const SubnetList &list, const QString &path, QObject *parent = nullptr);
     ~CsvExport() override;
 
-    // Opens the file and starts writing; finished() follows, also when it cannot be opened.
+    // Opens the file and starts writing; finished() follows once, also when it cannot be
+    // opened.
     void start();
     void cancel();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_state == State::Writing; }
 
     const QString &path() const { return m_path; }
     quint32 rowCount() const { return m_list.rowCount(); }
     quint32 rowsWritten() const { return m_next; }
+    qint64 bytesWritten() const { return m_bytesWritten; }
     // Why it failed, in Chinese, with the system's own words last.
     const QString &errorText() const { return m_error; }
 
     // Rows per buffer (about 2 MB of text), and how many buffers the formatter may fill ahead.
     static constexpr quint32 ChunkRows = 32768;
     static constexpr int Buffers = 3;
+    // Smaller chunks make a small list take the long path (many chunks, progress between
+    // them); set before start().
+    void setChunkRows(quint32 rows) { m_chunkRows = rows > 0 ? rows : 1; }
+    quint32 chunkRows() const { return m_chunkRows; }
 
 signals:
     // After the first chunk, then at most every 50 ms, and once at the end.
@@ -60,20 +67,29 @@ private:
         quint32 endRow = 0;
     };
 
+    // Writing until the last chunk is written; Committing from then on, so that anything
+    // the event loop delivers while the file is committed or the last progress is shown (a
+    // queued writeReady, the dialog's cancel) finds nothing left to do; Done after finished().
+    enum class State { Idle, Writing, Committing, Done };
+
     void format(); // the formatting thread
     void writeReady();
+    void commit();
     bool write(const char *data, qint64 size);
     void stopFormatting();
     void discard();
     void fail(const QString &what, const QString &system);
     void finish(Result result);
 
+    // What was at the path before, to tell the user the truth after a failure.
     const SubnetList m_list;
     QString m_path;
     QSaveFile m_file;
+    FileState m_before;
+    quint32 m_chunkRows = ChunkRows;
     quint32 m_next = 0; // rows written
     qint64 m_bytesWritten = 0;
-    bool m_running = false;
+    State m_state = State::Idle;
     bool m_writing = false;
     QElapsedTimer m_sinceProgress; // progress() after the first chunk, then every 50 ms
     QString m_error;

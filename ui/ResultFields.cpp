@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ResultFields.h"
 
+#include "ui/ReadOnlyFieldAccessible.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+
+namespace {
+
+// Marks a field as one of the results, for its accessible interface.
+constexpr char ResultFieldProperty[] = "tolvaneResultField";
+
+bool isResultField(const QObject *object)
+{
+    return object->property(ResultFieldProperty).toBool();
+}
+
+} // namespace
 
 ResultFields::ResultFields(QObject *parent, MenuEntries windowEntries)
     : QObject(parent), m_windowEntries(std::move(windowEntries))
@@ -19,6 +33,9 @@ void ResultFields::attach(QLineEdit *field)
     QPalette palette = field->palette();
     palette.setColor(QPalette::Text, Qt::black);
     field->setPalette(palette);
+    field->setProperty(ResultFieldProperty, true);
+    ReadOnlyFieldAccessible::installFor(isResultField);
+    ReadOnlyFieldAccessible::renew(field);
     field->installEventFilter(this);
 }
 
@@ -31,6 +48,20 @@ bool ResultFields::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ContextMenu: {
         QMenu *menu = field->createStandardContextMenu();
+        // Copy, like Ctrl+C, takes the whole field when nothing is selected. The entry is told
+        // by its connection to copy(), not by its translated text; Qt 6.4 connects it by name.
+        for (QAction *action : menu->actions()) {
+            if (disconnect(action, SIGNAL(triggered()), field, SLOT(copy())) ||
+                disconnect(action, &QAction::triggered, field, &QLineEdit::copy)) {
+                action->setEnabled(!field->text().isEmpty());
+                connect(action, &QAction::triggered, field, [field] {
+                    if (field->hasSelectedText())
+                        field->copy();
+                    else
+                        QGuiApplication::clipboard()->setText(field->text());
+                });
+            }
+        }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
         m_windowEntries(*menu);

@@ -13,7 +13,8 @@ class QMenu;
 // - their text stays dark on the fixed bright background, whatever the palette;
 // - the context menu is the edit's own (Cut, Copy, Select All …) followed by the window's
 //   entries;
-// - Ctrl+C with nothing selected copies the whole field;
+// - Ctrl+C, and the menu's Copy, with nothing selected copy the whole field;
+// - screen readers are told the field is read-only, and not editable (ReadOnlyFieldAccessible);
 // - a double click selects the whole field: a dotted address, not one of its numbers.
 class ResultFields : public QObject
 {

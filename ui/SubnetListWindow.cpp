@@ -5,6 +5,8 @@
 #include "ui/SubnetTableView.h"
 #include "ui/Unit1.h"
 #include "ui/shared/OwnWindow.h"
+#include "ui/shared/ReadableText.h"
+#include "ui/shared/WindowPlacement.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -18,7 +20,11 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QStandardPaths>
+
+#include <limits>
 
 namespace {
 
@@ -30,6 +36,24 @@ QString number(std::uint64_t value)
 QString dotted(std::uint32_t address)
 {
     return QString::fromStdString(dottedAddress(address));
+}
+
+// A file's size as a user reads it: three figures in decimal units, as file managers show
+// them ("576 MB", "1.16 GB", "4.55 MB", "325 字节").
+QString fileSize(qint64 bytes)
+{
+    if (bytes < 1000)
+        return QStringLiteral("%1 字节").arg(bytes);
+    static const char *const units[] = {"kB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1000;
+    std::size_t unit = 0;
+    while (value >= 999.5 && unit + 1 < std::size(units)) {
+        value /= 1000;
+        ++unit;
+    }
+    const int decimals = value >= 99.95 ? 0 : value >= 9.995 ? 1 : 2;
+    return QLocale(QLocale::Chinese, QLocale::China).toString(value, 'f', decimals) + u' ' +
+           QLatin1String(units[unit]);
 }
 
 // The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
@@ -67,9 +91,8 @@ QString askPath(QWidget *parent, const QString &proposed)
 
 SubnetListWindow::SubnetListWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_model(new SubnetTableModel(this)),
-      m_heading(new QLabel(this)), m_view(new SubnetTableView(this)),
-      m_hint(new QLabel(QStringLiteral("双击或按 Enter：设为主窗口的地址　　Ctrl+C：复制选中的行"),
-                        this)),
+      m_parentInput(new QSpinBox(this)), m_heading(new QLabel(this)),
+      m_view(new SubnetTableView(this)), m_exportStatus(new QLabel(this)),
       m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath)
 {
     setObjectName(QStringLiteral("SubnetListWindow"));
@@ -79,13 +102,12 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     setFont(TForm1::windowFont()); // windows do not inherit their parent's font
 
     m_heading->setObjectName(QStringLiteral("heading"));
-    // Three short lines of plain text in a fixed height: the label is laid out again at every
-    // change of the main window, and a wrapped or selectable label (a text document) measured
-    // its text several times over, more than all the rows cost.
+    // Plain lines that the window breaks itself (setHeading) in a fixed height: the label is
+    // laid out again at every change of the main window, and a wrapped or selectable label
+    // (a text document) measured its text several times over, more than all the rows cost.
     m_heading->setWordWrap(false);
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_heading->setFixedHeight(3 * m_heading->fontMetrics().lineSpacing() + 2);
 
     m_view->setObjectName(QStringLiteral("subnets"));
     m_view->setAccessibleName(QStringLiteral("全部子网"));
@@ -112,26 +134,66 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
         QStringLiteral("把全部子网保存为 CSV 文件（UTF-8），可用电子表格打开"));
     m_exportButton->setAutoDefault(false);
 
-    m_hint->setForegroundRole(QPalette::PlaceholderText);
+    // Shown only after an export, so that its wrapping costs nothing while the list follows.
+    m_exportStatus->setObjectName(QStringLiteral("exportStatus"));
+    m_exportStatus->setTextFormat(Qt::PlainText);
+    m_exportStatus->setWordWrap(true);
+    m_exportStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_exportStatus->hide();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_hint, 1);
-    buttons->addWidget(m_exportButton);
+    // The block that is split: the classful network, or the address's network at any
+    // shorter prefix length.
+    m_parentInput->setObjectName(QStringLiteral("parentPrefix"));
+    m_parentInput->setAccessibleName(QStringLiteral("父网络"));
+    m_parentInput->setRange(0, 32);
+    m_parentInput->setSpecialValueText(QStringLiteral("有类网络"));
+    m_parentInput->setPrefix(QStringLiteral("/"));
+    m_parentInput->setToolTip(
+        QStringLiteral("要划分的网络：有类网络，或当前地址在更短掩码位数下的网络"));
+    auto *parentLabel = new QLabel(QStringLiteral("父网络(&P)："), this);
+    parentLabel->setBuddy(m_parentInput);
+    m_parentInput->setMinimumWidth(
+        m_parentInput->fontMetrics().horizontalAdvance(m_parentInput->specialValueText()) + 44);
+    auto *parentRow = new QHBoxLayout;
+    parentRow->addWidget(parentLabel);
+    parentRow->addWidget(m_parentInput);
+
+    // Compact, so that on a 1280 x 1024 screen the list with 15 rows fits below the main
+    // window: the heading, with the parent and the export beside it; the rows; what the last
+    // export did. Enter and Ctrl+C are named in the context menu and to screen readers.
+    auto *controls = new QVBoxLayout;
+    controls->addLayout(parentRow);
+    controls->addWidget(m_exportButton, 0, Qt::AlignRight);
+    controls->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_heading, 1, Qt::AlignTop);
+    top->addLayout(controls);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_heading);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top);
     layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(m_exportStatus);
     // The heading's height changes with its text; the window's smallest size must not follow
     // it at every change of the main window.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(360, 240);
-    resize(sizeHint());
+    // Every column, a heading of five lines beside the controls and 20 rows. Where that has no
+    // room, at least 15 rows in a window 1.6 times as wide, where the heading takes 3 lines.
+    const int line = m_heading->fontMetrics().lineSpacing();
+    m_heading->setFixedHeight(5 * line + 2);
+    m_defaultSize = sizeHint();
+    m_leastSize =
+        QSize(m_defaultSize.width() * 8 / 5,
+              m_defaultSize.height() - 5 * m_view->rowHeight() -
+                  std::max(0, 5 * line - std::max(3 * line, controls->sizeHint().height())));
 
-    // Beside the main window where the screen has room, placed before the native window
-    // exists so that the window manager is told the position rather than choosing its own.
-    placeBeside(*this, m_form);
+    // Placed before the native window exists, so that the window manager is told the position
+    // rather than choosing its own.
+    place();
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
+    connect(m_parentInput, &QSpinBox::valueChanged, this, &SubnetListWindow::follow);
     connect(m_view, &SubnetTableView::activated, this, &SubnetListWindow::applyRow);
     connect(m_view, &SubnetTableView::copyRequested, this, &SubnetListWindow::copySelection);
     connect(m_view, &SubnetTableView::contextMenuRequested, this, &SubnetListWindow::showMenu);
@@ -143,6 +205,8 @@ SubnetListWindow *SubnetListWindow::showFor(TForm1 &form)
     auto *window = form.findChild<SubnetListWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!window)
         window = new SubnetListWindow(form);
+    else if (!window->isVisible())
+        window->place(); // beside the main window where it is now, or where the user left it
     if (window->isVisible())
         window->raise();
     window->show();
@@ -156,6 +220,35 @@ void SubnetListWindow::showEvent(QShowEvent *event)
     follow();
     if (m_view->currentRow() >= 0)
         m_view->scrollToRow(m_view->currentRow());
+}
+
+void SubnetListWindow::place()
+{
+    const QScreen *screen = m_form.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The list's frame is taken to be as wide as the main window's.
+    const QRect form = m_form.frameGeometry();
+    const QSize decoration = form.size() - m_form.size();
+    if (m_leftAt) {
+        move(*m_leftAt);
+    } else {
+        const QRect frame =
+            placeBeside(available, form, m_defaultSize + decoration, m_leastSize + decoration);
+        resize(frame.size() - decoration);
+        move(frame.topLeft());
+    }
+    m_placedAt = pos();
+}
+
+void SubnetListWindow::hideEvent(QHideEvent *event)
+{
+    // Closed where the user moved it: it opens there again. The window lives as long as the
+    // main window, that is as long as the program runs.
+    if (!event->spontaneous() && pos() != m_placedAt)
+        m_leftAt = pos();
+    QWidget::hideEvent(event);
 }
 
 void SubnetListWindow::keyPressEvent(QKeyEvent *event)
@@ -172,13 +265,14 @@ void SubnetListWindow::follow()
     // A closed list catches up when it is shown again.
     if (!isVisible())
         return;
-    const SubnetCalculator &calc = m_form.calculator();
-    const std::optional<NetworkClass> kind = calc.networkClass();
-    const SubnetList list(calc.address(), m_form.prefixLength(), kind ? networkBitsOf(*kind) : 0);
+    const SubnetList list = chosenList();
     const bool sameRows = m_model->hasSameRows(list);
     m_model->setList(list);
-    m_heading->setText(headingText());
-    m_heading->setToolTip(m_heading->text()); // the whole text where the window is narrow
+    if (!m_exportStatus->isHidden() && !(list == m_exportedList)) {
+        m_exportStatus->hide();
+        m_exportStatus->clear();
+    }
+    setHeading(headingText());
     m_exportButton->setEnabled(list.rowCount() > 0 && !m_export);
     const std::uint32_t holding = list.addressRow();
     // The same rows and the same holding subnet keep what the user selected and scrolled to.
@@ -187,33 +281,95 @@ void SubnetListWindow::follow()
     m_followedRow = holding;
 }
 
+void SubnetListWindow::setHeading(const QString &text)
+{
+    // Broken into lines only when the text or the width changed: the explanation stays the
+    // same while the address moves through the list.
+    const int width = m_heading->contentsRect().width();
+    if (text == m_headingSource && width == m_headingWidth)
+        return;
+    m_headingSource = text;
+    m_headingWidth = width;
+    const QString lines = readable::lines(text, m_heading->fontMetrics(), width);
+    m_heading->setText(lines);
+    m_heading->setToolTip(text); // the whole text where the window is too narrow for it
+    const int height =
+        static_cast<int>(lines.count(u'\n') + 1) * m_heading->fontMetrics().lineSpacing() + 2;
+    if (m_heading->height() != height || m_heading->minimumHeight() != height)
+        m_heading->setFixedHeight(height);
+}
+
+void SubnetListWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_headingSource.isEmpty())
+        setHeading(m_headingSource);
+}
+
+SubnetList SubnetListWindow::chosenList() const
+{
+    const SubnetCalculator &calc = m_form.calculator();
+    const int prefix = m_form.prefixLength();
+    const int parent = m_parentInput->value();
+    if (parent == 0) {
+        const std::optional<NetworkClass> kind = calc.networkClass();
+        return SubnetList(calc.address(), prefix, kind ? networkBitsOf(*kind) : 0);
+    }
+    // A parent longer than the prefix, or so short that the rows would pass what a list
+    // counts (2^31 at /1 and /32): no rows, said in the heading.
+    if (parent > prefix || prefix - parent > MaxSubnetBits)
+        return SubnetList(calc.address(), prefix, std::numeric_limits<int>::max());
+    return SubnetList(calc.address(), prefix, ParentPrefix{parent});
+}
+
 QString SubnetListWindow::headingText() const
 {
     const SubnetList &list = m_model->list();
-    if (list.networkBits() > 24)
+    const int parent = m_parentInput->value();
+    if (parent == 0 && list.networkBits() > 24)
         return QStringLiteral("还没有地址。");
-    if (list.rowCount() == 0)
-        return QStringLiteral(
-                   "掩码位数 /%1 短于 %2的网络部分（%3 位），没有可以划分的子网"
-                   "（主窗口的子网位显示“无效”）。把掩码位数调到 %3 或更大即可列出子网。")
+    if (list.rowCount() == 0 && parent == 0)
+        return QStringLiteral("掩码位数 /%1 短于 %2的网络部分（%3 位），没有可以划分的子网"
+                              "（主窗口的子网位显示“无效”）。把掩码位数调到 %3 或更大，"
+                              "或把父网络设为 /%1 或更短，即可列出子网。")
             .arg(list.prefix())
             .arg(classStem(list) + QStringLiteral("地址"))
             .arg(list.networkBits());
+    if (list.rowCount() == 0 && parent > list.prefix())
+        return QStringLiteral("父网络 /%1 长于掩码位数 /%2，没有可以划分的子网。"
+                              "把父网络设为 /%2 或更短，或把掩码位数调到 %1 或更大，"
+                              "即可列出子网。")
+            .arg(parent)
+            .arg(list.prefix());
+    if (list.rowCount() == 0)
+        return QStringLiteral("父网络 /%1 按 /%2 划分有 %3 个子网，超过了列表能列出的 %4 个。"
+                              "把父网络设为 /%5 或更长即可列出子网。")
+            .arg(parent)
+            .arg(list.prefix())
+            .arg(number(std::uint64_t{1} << (list.prefix() - parent)),
+                 number(std::uint64_t{1} << MaxSubnetBits))
+            .arg(list.prefix() - MaxSubnetBits);
+    const QString kind = parent == 0 ? networkKind(list) : QStringLiteral("父网络");
     QString text =
         QStringLiteral("%1 %2/%3 按 /%4 划分为 %5 个子网，每个子网 %6 个地址（可用主机 %7 个）。")
-            .arg(networkKind(list), dotted(list.parentNetwork()))
-            .arg(list.networkBits())
+            .arg(kind, dotted(list.parentNetwork()))
+            .arg(list.parentPrefix())
             .arg(list.prefix())
             .arg(number(list.rowCount()), number(list.addressesPerSubnet()),
                  number(list.hostsPerSubnet()));
     if (list.subnetBits() == 0)
-        text += QStringLiteral("\n子网位为 0：这一行就是有类网络本身，没有划分子网。");
-    else
+        text += parent == 0 ? QStringLiteral("\n子网位为 0：这一行就是有类网络本身，没有划分子网。")
+                            : QStringLiteral("\n掩码位数与父网络相同：这一行就是父网络本身。");
+    else if (parent == 0)
         text += QStringLiteral("\n灰色的首末两行不计入经典规则的最大子网数（%1）；"
                                "RFC 1878、RFC 3021 起照常使用。")
                     .arg(number(list.rowCount() - 2));
+    else
+        text += QStringLiteral("\n灰色的首末两行（全 0、全 1 子网）经典规则不用；"
+                               "RFC 1878、RFC 3021 起照常使用。");
     const SubnetRow holding = list.row(list.addressRow());
-    text += QStringLiteral("\n当前地址 %1 在第 %2 行：%3/%4。")
+    // 序号 as in its column, which counts from 0.
+    text += QStringLiteral("\n当前地址 %1 在序号 %2 的子网 %3/%4 中。")
                 .arg(dotted(list.address()), number(holding.index), dotted(holding.network))
                 .arg(list.prefix());
     return text;
@@ -306,6 +462,10 @@ void SubnetListWindow::exportTo(const QString &path)
     if (m_export || m_model->rowCount() == 0)
         return;
     m_export = new CsvExport(m_model->list(), path, this);
+    m_export->setChunkRows(m_exportChunkRows);
+    m_exportedList = m_model->list();
+    m_exportStatus->hide();
+    m_exportStatus->clear();
     m_exportButton->setEnabled(false);
 
     // Shown only when the export takes longer than m_progressDelay.
@@ -335,13 +495,27 @@ void SubnetListWindow::exportDone(CsvExport::Result result)
         m_progress->deleteLater();
     }
     const QString error = m_export ? m_export->errorText() : QString();
-    if (m_export)
+    if (m_export) {
+        if (result == CsvExport::Result::Written) {
+            m_exportStatus->setText(QStringLiteral("已导出 %1 个子网到 %2（%3）")
+                                        .arg(number(m_export->rowCount()),
+                                             QDir::toNativeSeparators(m_export->path()),
+                                             fileSize(m_export->bytesWritten())));
+            // Until the list shows something else (follow() hides it).
+            m_exportStatus->setVisible(m_exportedList == m_model->list());
+        }
         m_export->deleteLater();
+    }
     m_export = nullptr;
     m_exportButton->setEnabled(m_model->rowCount() > 0);
     if (result == CsvExport::Result::Failed)
         showError(error);
     emit exportFinished(result);
+}
+
+QString SubnetListWindow::exportStatusText() const
+{
+    return !m_exportStatus->isHidden() ? m_exportStatus->text() : QString();
 }
 
 void SubnetListWindow::showError(const QString &text)

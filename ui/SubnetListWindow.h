@@ -4,21 +4,25 @@
 #include "ui/CsvExport.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressDialog;
 class QPushButton;
+class QSpinBox;
 class SubnetTableModel;
 class SubnetTableView;
 class TForm1;
 
-// "子网列表": every subnet of the window's classful network at the window's prefix, one per
-// row, following every change of the main window. Double click or Enter on a row makes its
-// network the window's address; Ctrl+C copies the selected rows as tab-separated text;
-// "导出 CSV…" writes them all to a file. One per main window, non-modal, closed by Esc.
+// "子网列表": every subnet of a parent block at the window's prefix, one per row, following
+// every change of the main window. The parent ("父网络") is the address's classful network,
+// or its network at any shorter prefix length the user picks. Double click or Enter on a row makes
+// its network the window's address; Ctrl+C copies the selected rows as tab-separated text; "导出
+// CSV…" writes them all to a file. One per main window, non-modal, closed by Esc.
 class SubnetListWindow : public QWidget
 {
     Q_OBJECT
@@ -44,38 +48,59 @@ public:
     using PathChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     CsvExport *runningExport() const { return m_export; }
-    // How long an export runs before its progress dialog shows (half a second).
+    // How long an export runs before its progress dialog shows (half a second), and the
+    // rows it formats at a time (CsvExport::ChunkRows): a test makes a small list take the
+    // long path with them.
     void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
+    void setExportChunkRows(quint32 rows) { m_exportChunkRows = rows; }
+    // What the last export did, until the list changes: "已导出 … 个子网到 …（… MB）".
+    QString exportStatusText() const;
 
     // More rows than this are not put on the clipboard (about 4.5 MB of text); the export
     // takes any number.
     static constexpr int MaxCopyRows = 65536;
+    // The most subnet bits a list shows: 2^30 rows (2^31 would pass what a view counts).
+    static constexpr int MaxSubnetBits = 30;
 
 signals:
     void exportFinished(CsvExport::Result result);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void follow();
+    SubnetList chosenList() const;
     void applyRow(int row);
     void showMenu(const QPoint &globalPos);
     void exportDone(CsvExport::Result result);
     void showError(const QString &text);
+    void setHeading(const QString &text);
+    void place();
 
     TForm1 &m_form;
     // In reading order: screen readers meet the children in the order they were made.
     SubnetTableModel *m_model;
+    QSpinBox *m_parentInput;
     QLabel *m_heading;
     SubnetTableView *m_view;
-    QLabel *m_hint;
+    QLabel *m_exportStatus;
     QPushButton *m_exportButton;
     QPointer<CsvExport> m_export;
     QPointer<QProgressDialog> m_progress;
     PathChooser m_choosePath;
     QString m_lastFolder;
     int m_progressDelay = 500;
+    quint32 m_exportChunkRows = CsvExport::ChunkRows;
+    SubnetList m_exportedList; // what the export status line speaks of
     std::uint32_t m_followedRow = 0;
+    QString m_headingSource; // the heading's text before it was broken into lines
+    int m_headingWidth = -1;
+    QSize m_defaultSize;
+    QSize m_leastSize;
+    QPoint m_placedAt;              // where place() put the window
+    std::optional<QPoint> m_leftAt; // where the user left it
 };

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/SubnetTableModel.h"
 
+#include "ui/shared/ReadableText.h"
+
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QToolTip>
 
 SubnetTableModel::SubnetTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -50,10 +53,13 @@ QString SubnetTableModel::greyedToolTip(int row) const
 {
     if (!isGreyed(row))
         return {};
-    return (row == 0 ? QStringLiteral("第一个子网（全 0 子网，“子网零”）")
-                     : QStringLiteral("最后一个子网（全 1 子网）")) +
-           QStringLiteral("：经典规则（最大子网数 = 2^子网位 − 2）不计入这个子网；"
-                          "现代网络（RFC 1878、RFC 3021）照常使用它。");
+    // In lines: on one it would be about 800 pixels wide and cover the main window.
+    return readable::lines(
+        (row == 0 ? QStringLiteral("第一个子网（全 0 子网，“子网零”）")
+                  : QStringLiteral("最后一个子网（全 1 子网）")) +
+            QStringLiteral("：经典规则（最大子网数 = 2^子网位 − 2）不计入这个子网；"
+                           "现代网络（RFC 1878、RFC 3021）照常使用它。"),
+        QFontMetrics(QToolTip::font()));
 }
 
 Qt::Alignment SubnetTableModel::alignment(int column)

@@ -3,6 +3,7 @@
 
 #include "ui/ResultFields.h"
 #include "ui/TApplication.h"
+#include "ui/shared/ReadableText.h"
 #include "ui_Unit1.h"
 
 #include <QClipboard>
@@ -116,7 +117,10 @@ void TForm1::handle(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::exception &error) {
-        QMessageBox::critical(this, TApplication::title(), QString::fromUtf8(error.what()));
+        QMessageBox box(QMessageBox::Critical, TApplication::title(), QString(), QMessageBox::Ok,
+                        this);
+        readable::setText(box, QString::fromUtf8(error.what()));
+        box.exec();
     }
 }
 

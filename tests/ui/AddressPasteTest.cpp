@@ -34,6 +34,7 @@ private slots:
     void wrongAddressChangesNothing();
     void otherTextPastesAsBefore_data();
     void otherTextPastesAsBefore();
+    void copiedResultsPasteBack();
     void copyCidr_data();
     void copyCidr();
     void pasteAddressEntry_data();
@@ -170,6 +171,12 @@ void AddressPasteTest::addressPasteEqualsTyping_data()
         << "middle click" << 3 << "10.0.0.1,255.0.0.0" << QStringList{"10", "0", "0", "1"} << 8;
     QTest::newRow("drop, second input")
         << "drop" << 2 << "127.0.0.1/8" << QStringList{"127", "0", "0", "1"} << 8;
+    QTest::newRow("Ctrl+V, ideographic full stops")
+        << "Ctrl+V" << 1 << "192。168。1。1" << QStringList{"192", "168", "1", "1"} << 24;
+    QTest::newRow("menu, halfwidth ideographic full stops")
+        << "menu" << 3 << "10｡20｡30｡40/16" << QStringList{"10", "20", "30", "40"} << 16;
+    QTest::newRow("Ctrl+V, a copied result line")
+        << "Ctrl+V" << 2 << "IP地址：192.168.1.130" << QStringList{"192", "168", "1", "130"} << 24;
     // clang-format on
 }
 
@@ -220,6 +227,10 @@ void AddressPasteTest::wrongAddressChangesNothing_data()
     QTest::newRow("prefix 33, Shift+Insert") << "Shift+Insert" << "10.0.0.0/33" << QStringLiteral("掩码位数 33 超出 1..32");
     QTest::newRow("trailing dot, middle click") << "middle click" << "1.2.3.4." << QStringLiteral("IP地址末尾多了一个“.”");
     QTest::newRow("sign, drop") << "drop" << "1.-2.3.4" << QStringLiteral("第2段 -2 不是数字");
+    QTest::newRow("full-width octet quoted as written, Ctrl+V") << "Ctrl+V" << "１９２．１６８．１．３００" << QStringLiteral("第4段 ３００ 超出 0..255");
+    QTest::newRow("colon quoted as written, Ctrl+V") << "Ctrl+V" << "10.0.0.1/24 网关：10.0.0.254" << QStringLiteral("多余的内容：网关：10.0.0.254");
+    QTest::newRow("words before the address, drop") << "drop" << "网关 192.168.1.1" << QStringLiteral("地址前有多余的内容：网关");
+    QTest::newRow("ideographic full stops, octet above 255, menu") << "menu" << "192。168。1。300" << QStringLiteral("第4段 300 超出 0..255");
     // clang-format on
 }
 
@@ -275,6 +286,27 @@ void AddressPasteTest::otherTextPastesAsBefore()
     for (const int k : {1, 3, 4})
         QCOMPARE(octet(k)->text(), QStringLiteral("0"));
     QCOMPARE(prefix()->value(), 24);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+// What "复制全部结果" copies, pasted whole, gives the address and the prefix it was copied at.
+void AddressPasteTest::copiedResultsPasteBack()
+{
+    for (int k = 1; k <= 4; ++k)
+        retype(k, QStringList{"192", "168", "1", "130"}[k - 1]);
+    prefix()->setValue(26);
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(chooseFromWindowMenu(QStringLiteral("复制全部结果")));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.contains(QStringLiteral("子网掩码位数")));
+    const QString results = form().resultsText();
+
+    retype(1, QStringLiteral("10"));
+    prefix()->setValue(9);
+    pasteThrough("Ctrl+V", 2, copied);
+    QCOMPARE(octetTexts(), (QStringList{"192", "168", "1", "130"}));
+    QCOMPARE(prefix()->value(), 26);
+    QCOMPARE(form().resultsText(), results);
     QVERIFY(!QToolTip::isVisible());
 }
 

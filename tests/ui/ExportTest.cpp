@@ -13,6 +13,39 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+// Files this process writes may grow to `bytes`; writing past it fails with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        if (getrlimit(RLIMIT_FSIZE, &m_before) != 0)
+            return;
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN); // a failing write() instead of the signal
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
 class ExportTest : public QObject, public ListFixture
 {
     Q_OBJECT
@@ -25,6 +58,7 @@ private slots:
     }
     void cleanup()
     {
+        m_outcome.reset();
         closeWindow();
         QDir(m_folder.path()).removeRecursively();
         QDir().mkpath(m_folder.path());
@@ -33,9 +67,13 @@ private slots:
     void smallListReadsBack();
     void slash32OfClassBReadsBack();
     void buttonProposesANameFromNetworkAndPrefix();
-    void cancelledExportKeepsTheOlderFile();
-    void cancelledExportLeavesNoFile();
+    void cancelledExportLeavesWhatWasThere_data();
+    void cancelledExportLeavesWhatWasThere();
     void longExportShowsProgressAndCanBeCancelled();
+    void finishedLongExportReportsSuccess_data();
+    void finishedLongExportReportsSuccess();
+    void failedWriteSaysWhatIsLeft_data();
+    void failedWriteSaysWhatIsLeft();
     void unwritablePathGivesAMessageAndWritesNothing();
 
 private:
@@ -66,8 +104,41 @@ private:
     {
         return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
+    void writeFile(const QString &name, const QByteArray &content)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    // Starts exporting the list of 172.16.5.4/32 (65536 rows) in chunks of 64 rows, with the
+    // progress dialog shown from the first chunk on: the path of a list of millions of rows,
+    // at the cost of a small one.
+    void startLongPath(const QString &file)
+    {
+        setWindow(0xAC100504, 32);
+        QVERIFY(openList());
+        listWindow()->setProgressDelay(0);
+        listWindow()->setExportChunkRows(64);
+        m_outcome = std::make_unique<QSignalSpy>(listWindow(), &SubnetListWindow::exportFinished);
+        listWindow()->exportTo(path(file));
+        CsvExport *running = listWindow()->runningExport();
+        QVERIFY(running);
+        connect(running, &CsvExport::progress, this, [this] {
+            if (auto *dialog = listWindow()->findChild<QProgressDialog *>())
+                m_progressShown = m_progressShown || dialog->isVisible();
+        });
+    }
+    // Waits for the export's outcome and for anything it might still send.
+    static void waitForOutcome(QSignalSpy &finished)
+    {
+        QVERIFY(finished.count() > 0 || finished.wait(60000));
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 1);
+    }
 
     QTemporaryDir m_folder;
+    bool m_progressShown = false;
+    std::unique_ptr<QSignalSpy> m_outcome; // of the export startLongPath started
 };
 
 void ExportTest::smallListReadsBack()
@@ -120,13 +191,19 @@ void ExportTest::buttonProposesANameFromNetworkAndPrefix()
     QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(answer).absolutePath());
 }
 
-void ExportTest::cancelledExportKeepsTheOlderFile()
+void ExportTest::cancelledExportLeavesWhatWasThere_data()
 {
-    {
-        QFile older(path("list.csv"));
-        QVERIFY(older.open(QIODevice::WriteOnly));
-        older.write("an older file\r\n");
-    }
+    QTest::addColumn<QByteArray>("older"); // empty: no file before
+
+    QTest::newRow("older file kept") << QByteArray("an older file\r\n");
+    QTest::newRow("no file left") << QByteArray();
+}
+
+void ExportTest::cancelledExportLeavesWhatWasThere()
+{
+    QFETCH(QByteArray, older);
+    if (!older.isEmpty())
+        writeFile("list.csv", older);
     setWindow(0xAC100504, 32);
     QVERIFY(openList());
     QSignalSpy finished(listWindow(), &SubnetListWindow::exportFinished);
@@ -135,25 +212,17 @@ void ExportTest::cancelledExportKeepsTheOlderFile()
     QVERIFY(running);
     // Cancel once the first chunk is written.
     connect(running, &CsvExport::progress, running, &CsvExport::cancel);
-    QVERIFY(finished.wait());
+    waitForOutcome(finished);
     QCOMPARE(finished.first().first().value<CsvExport::Result>(), CsvExport::Result::Cancelled);
-    QCOMPARE(read(path("list.csv")), QByteArray("an older file\r\n"));
-    QCOMPARE(filesInFolder(), QStringList{QStringLiteral("list.csv")}); // no temporary left
+    if (older.isEmpty()) {
+        QVERIFY2(filesInFolder().isEmpty(), qPrintable(filesInFolder().join(u' ')));
+    } else {
+        QCOMPARE(read(path("list.csv")), older);
+        QCOMPARE(filesInFolder(), QStringList{QStringLiteral("list.csv")}); // no temporary left
+    }
     QVERIFY(listWindow()->findChild<QPushButton *>(QStringLiteral("exportButton"))->isEnabled());
     QVERIFY(!listWindow()->findChild<QMessageBox *>());
-}
-
-void ExportTest::cancelledExportLeavesNoFile()
-{
-    setWindow(0xAC100504, 32);
-    QVERIFY(openList());
-    QSignalSpy finished(listWindow(), &SubnetListWindow::exportFinished);
-    listWindow()->exportTo(path("new.csv"));
-    CsvExport *running = listWindow()->runningExport();
-    connect(running, &CsvExport::progress, running, &CsvExport::cancel);
-    QVERIFY(finished.wait());
-    QCOMPARE(finished.first().first().value<CsvExport::Result>(), CsvExport::Result::Cancelled);
-    QVERIFY2(filesInFolder().isEmpty(), qPrintable(filesInFolder().join(u' ')));
+    QVERIFY(listWindow()->exportStatusText().isEmpty());
 }
 
 void ExportTest::longExportShowsProgressAndCanBeCancelled()
@@ -177,6 +246,96 @@ void ExportTest::longExportShowsProgressAndCanBeCancelled()
     QCOMPARE(finished.first().first().value<CsvExport::Result>(), CsvExport::Result::Cancelled);
     QVERIFY(filesInFolder().isEmpty());
     QTRY_VERIFY(!listWindow()->findChild<QProgressDialog *>());
+}
+
+void ExportTest::finishedLongExportReportsSuccess_data()
+{
+    QTest::addColumn<QByteArray>("older"); // empty: no file before
+
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("older file replaced") << QByteArray("an older file\r\n");
+}
+
+// The progress dialog runs the event loop while it shows the last progress, and the export's
+// queued calls arrive then: it must still be one export that succeeded.
+void ExportTest::finishedLongExportReportsSuccess()
+{
+    QFETCH(QByteArray, older);
+    if (!older.isEmpty())
+        writeFile("list.csv", older);
+    m_progressShown = false;
+    startLongPath("list.csv");
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy &outcome = *m_outcome;
+    waitForOutcome(outcome);
+    QCOMPARE(outcome.first().first().value<CsvExport::Result>(), CsvExport::Result::Written);
+    QVERIFY(m_progressShown);
+    const auto *box = listWindow()->findChild<QMessageBox *>();
+    QVERIFY2(!box, qPrintable(box ? box->text() : QString()));
+    const QByteArray expected = expectedFile(0xAC100504, 32, 65536);
+    QCOMPARE(read(path("list.csv")), expected);
+    QCOMPARE(filesInFolder(), QStringList{QStringLiteral("list.csv")});
+
+    // Said in the list window until the list changes.
+    const QString status = listWindow()->exportStatusText();
+    QVERIFY2(status.startsWith(QStringLiteral("已导出 65,536 个子网到 %1（")
+                                   .arg(QDir::toNativeSeparators(path("list.csv")))),
+             qPrintable(status));
+    QVERIFY2(status.endsWith(QStringLiteral(" MB）")), qPrintable(status));
+    QTest::keyClick(listWindow(), Qt::Key_Escape); // closed and opened again, nothing changed
+    QVERIFY(openList());
+    QCOMPARE(listWindow()->exportStatusText(), status);
+    prefix()->setValue(31);
+    QVERIFY(listWindow()->exportStatusText().isEmpty());
+}
+
+// A write that fails half-way (the file size limit), with what was at the path before.
+void ExportTest::failedWriteSaysWhatIsLeft_data()
+{
+    QTest::addColumn<QByteArray>("older");      // empty: no file before
+    QTest::addColumn<bool>("changedMeanwhile"); // by another program, during the export
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("no file before") << QByteArray() << false << QStringLiteral("没有留下任何文件");
+    QTest::newRow("older file kept")
+        << QByteArray("an older file\r\n") << false << QStringLiteral("原有的文件没有改动");
+    QTest::newRow("older file changed by another program")
+        << QByteArray("an older file\r\n") << true
+        << QStringLiteral("这个位置的文件在写入期间被别的程序改动了");
+}
+
+void ExportTest::failedWriteSaysWhatIsLeft()
+{
+    QFETCH(QByteArray, older);
+    QFETCH(bool, changedMeanwhile);
+    QFETCH(QString, said);
+    if (!older.isEmpty())
+        writeFile("list.csv", older);
+    const FileSizeLimit limit(256 * 1024);
+    QVERIFY(limit.isSet());
+    startLongPath("list.csv");
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy &outcome = *m_outcome;
+    if (changedMeanwhile) {
+        connect(listWindow()->runningExport(), &CsvExport::progress, this,
+                [this, done = false]() mutable {
+                    if (!std::exchange(done, true))
+                        writeFile("list.csv", "changed by another program\r\n");
+                });
+    }
+    waitForOutcome(outcome);
+    QCOMPARE(outcome.first().first().value<CsvExport::Result>(), CsvExport::Result::Failed);
+    auto *box = listWindow()->findChild<QMessageBox *>(QStringLiteral("listMessage"));
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(QStringLiteral("文件超出了这个磁盘所允许的大小")) &&
+                 box->text().contains(said),
+             qPrintable(box->text()));
+    QCOMPARE(filesInFolder(), older.isEmpty() ? QStringList() : QStringList{"list.csv"});
+    if (!changedMeanwhile)
+        QCOMPARE(read(path("list.csv")), older);
+    QVERIFY(listWindow()->exportStatusText().isEmpty());
 }
 
 void ExportTest::unwritablePathGivesAMessageAndWritesNothing()

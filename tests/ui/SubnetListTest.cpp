@@ -116,7 +116,8 @@ void SubnetListTest::listsTheSubnetsOfTheClassfulNetwork()
     QVERIFY2(heading.contains(QStringLiteral("C 类网络 192.168.1.0/24 按 /26 划分为 4 个子网，"
                                              "每个子网 64 个地址（可用主机 62 个）")),
              qPrintable(heading));
-    QVERIFY2(heading.contains(QStringLiteral("当前地址 192.168.1.130 在第 2 行")),
+    QVERIFY2(heading.contains(
+                 QStringLiteral("当前地址 192.168.1.130 在序号 2 的子网 192.168.1.128/26 中")),
              qPrintable(heading));
 }
 
@@ -233,8 +234,8 @@ void SubnetListTest::doubleClickSetsTheWindow()
     QCOMPARE(form().prefixLength(), 26);
     QCOMPARE(differenceFromReference(0xC0A801C0, 26), QString());
     QCOMPARE(table()->currentRow(), 3);
-    QVERIFY(
-        listWindow()->headingText().contains(QStringLiteral("当前地址 192.168.1.192 在第 3 行")));
+    QVERIFY(listWindow()->headingText().contains(
+        QStringLiteral("当前地址 192.168.1.192 在序号 3 的子网")));
 }
 
 void SubnetListTest::enterSetsTheWindow()

@@ -2,11 +2,13 @@
 #include "ui/shared/FileErrors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 QString writeFailureReason(int error, const QString &otherwise)
 {
@@ -50,39 +52,63 @@ QString systemErrorText(const QString &qt, int error)
     return qt;
 }
 
-QString writeFailureMessage(const QString &action, const QString &path, const QString &reason,
-                            const QString &system)
+FileState fileState(const QString &path)
 {
-    return QStringLiteral("无法%1到“%2”：%3\n原有的文件（如果有）没有改动。\n\n系统信息：%4")
-        .arg(action, QDir::toNativeSeparators(path), reason, system);
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
+            static_cast<qint64>(info.st_size),
+            static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+QString whatIsLeft(const FileState &before, const QString &path)
+{
+    // QSaveFile replaces the file only when it commits, so a failed write leaves whatever is
+    // there; but another program may have changed it meanwhile.
+    const FileState now = fileState(path);
+    if (!before.exists && !now.exists)
+        return QStringLiteral("没有留下任何文件。");
+    if (now == before)
+        return QStringLiteral("原有的文件没有改动。");
+    return QStringLiteral("这个位置的文件在写入期间被别的程序改动了。");
+}
+
+QString writeFailureMessage(const QString &action, const QString &path, const QString &reason,
+                            const QString &left, const QString &system)
+{
+    return QStringLiteral("无法%1到“%2”：%3\n%4\n\n系统信息：%5")
+        .arg(action, QDir::toNativeSeparators(path), reason, left, system);
 }
 
 std::optional<QString> writeWholeFile(const QString &path, const QByteArray &bytes,
                                       const QString &action)
 {
+    const FileState before = fileState(path);
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         const int error = errno;
         return writeFailureMessage(action, path, openFailureReason(path, error),
+                                   whatIsLeft(before, path),
                                    systemErrorText(file.errorString(), error));
     }
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         const int error = errno;
-        const QString message = writeFailureMessage(
-            action, path, writeFailureReason(error, QStringLiteral("写入失败。")),
-            systemErrorText(file.errorString(), error));
+        const QString reason = writeFailureReason(error, QStringLiteral("写入失败。"));
+        const QString system = systemErrorText(file.errorString(), error);
         file.cancelWriting();
         file.commit();
-        return message;
+        return writeFailureMessage(action, path, reason, whatIsLeft(before, path), system);
     }
     errno = 0;
     if (!file.commit()) {
         const int error = errno;
-        return writeFailureMessage(action, path,
-                                   writeFailureReason(error, QStringLiteral("无法完成写入。")),
-                                   systemErrorText(file.errorString(), error));
+        return writeFailureMessage(
+            action, path, writeFailureReason(error, QStringLiteral("无法完成写入。")),
+            whatIsLeft(before, path), systemErrorText(file.errorString(), error));
     }
     return std::nullopt;
 }

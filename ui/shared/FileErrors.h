@@ -17,10 +17,24 @@ QString openFailureReason(const QString &path, int error);
 // The system's own words: Qt's, or the error number's when Qt has none.
 QString systemErrorText(const QString &qt, int error);
 
-// What the user is told when `action` ("导出", "保存") to `path` failed: the reason, that the
-// older file is untouched, and the system's words.
+// What is at a path, so that after a failed write the user can be told whether the file
+// there is still the one they had.
+struct FileState {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds
+    bool operator==(const FileState &) const = default;
+};
+FileState fileState(const QString &path);
+// What a failed write left at `path`, against what was there `before` it began.
+QString whatIsLeft(const FileState &before, const QString &path);
+
+// What the user is told when `action` ("导出", "保存") to `path` failed: the reason, what is
+// left at the path, and the system's words.
 QString writeFailureMessage(const QString &action, const QString &path, const QString &reason,
-                            const QString &system);
+                            const QString &left, const QString &system);
 
 // Writes the whole file through QSaveFile: the new file or, on any failure, the old one and
 // the message saying why.

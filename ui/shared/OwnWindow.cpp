@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/shared/OwnWindow.h"
 
+#include "ui/shared/ReadableText.h"
+#include "ui/shared/WindowPlacement.h"
+
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -10,20 +13,19 @@ void placeBeside(QWidget &window, const QWidget &anchor)
     const QScreen *screen = anchor.screen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    const QRect form = anchor.frameGeometry();
-    const QSize frame = window.size() + (form.size() - anchor.size()); // the same decorations
-    constexpr int Gap = 8;
-    if (form.right() + Gap + frame.width() <= available.right())
-        window.move(form.right() + Gap, form.top());
-    else if (form.left() - Gap - frame.width() >= available.left())
-        window.move(form.left() - Gap - frame.width(), form.top());
+    const QRect owner = anchor.frameGeometry();
+    const QSize decoration = owner.size() - anchor.size(); // taken to be the same for both
+    const QSize size = window.size() + decoration;
+    const QRect frame = placeBeside(screen->availableGeometry(), owner, size, size);
+    window.resize(frame.size() - decoration);
+    window.move(frame.topLeft());
 }
 
 void openWarning(QWidget &parent, const QString &title, const QString &text,
                  const QString &objectName)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, &parent);
+    auto *box = new QMessageBox(QMessageBox::Warning, title, QString(), QMessageBox::Ok, &parent);
+    readable::setText(*box, text);
     box->setObjectName(objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
