@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-arphic-uming qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev desktop-file-utils appstream fontconfig dpkg-dev clang-format
-    lintian xvfb xauth x11-utils)
+    lintian xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick qt6-wayland weston)
 
 install_missing() {
     local missing=() package
@@ -97,8 +97,11 @@ deb)
     build_package
     ;;
 bench)
-    install_missing "${RUN_PACKAGES[@]}"
+    # iprange: the peer the route summary is measured against.
+    install_missing "${RUN_PACKAGES[@]}" iprange
     configure_and_build release
+    build-release/bin/tolvane-summary-bench
+    build-release/bin/tolvane-plan-bench
     exec build-release/bin/tolvane-bench
     ;;
 *)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CommandLine.h"
 
+#include "cli/AclCommand.h"
 #include "cli/Command.h"
 #include "cli/PlanCommand.h"
 #include "cli/SplitCommand.h"
+#include "cli/SummarizeCommand.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +25,8 @@ namespace {
 const std::array Commands{
     planCommand(),
     splitCommand(),
+    summarizeCommand(),
+    aclCommand(),
 };
 
 constexpr std::string_view Program = "tolvane-subnet";

@@ -60,7 +60,6 @@ QString askPath(QWidget *parent, const QString &proposed)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.selectFile(proposed);
-    createWithOwnTitle(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -131,7 +130,6 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     // Beside the main window where the screen has room, placed before the native window
     // exists so that the window manager is told the position rather than choosing its own.
     placeBeside(*this, m_form);
-    createWithOwnTitle(*this);
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
     connect(m_view, &SubnetTableView::activated, this, &SubnetListWindow::applyRow);
@@ -320,7 +318,6 @@ void SubnetListWindow::exportTo(const QString &path)
     m_progress->setMinimumDuration(m_progressDelay);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
-    createWithOwnTitle(*m_progress);
     m_progress->setValue(0);
     connect(m_progress, &QProgressDialog::canceled, m_export, &CsvExport::cancel);
     connect(m_export, &CsvExport::progress, this, [this](quint32 rows) {

@@ -210,7 +210,7 @@ PlanResult allocatePlan(const Plan &plan)
     else
         result.parent = std::get<CidrBlock>(parent);
 
-    // Requests by the prefix of their block (nullopt: larger than any), and fixed rows in place.
+    // Requests with the prefix of their block (or too large for any), fixed rows in place.
     std::vector<Request> requests;
     requests.reserve(plan.rows.size());
     std::vector<std::size_t> tooLarge;
@@ -278,12 +278,11 @@ PlanResult allocatePlan(const Plan &plan)
         const auto network = request.prefix < parentBlock.prefix || request.prefix <= noRoomFrom
                                  ? std::nullopt
                                  : free.take(request.prefix);
-        if (!network)
-            noRoomFrom = std::max(noRoomFrom, request.prefix);
         if (network) {
             row.state = RowState::Placed;
             row.block = {*network, request.prefix};
         } else {
+            noRoomFrom = std::max(noRoomFrom, request.prefix);
             row.reason = doesNotFitReason(row, request.prefix, parentBlock);
         }
     }

@@ -52,8 +52,14 @@ void ExpectRow(const SubnetList &list, std::uint32_t index, const std::string &w
     EXPECT_EQ(subnetCellText(row, prefix, Last), e.last) << at;
     EXPECT_EQ(subnetCellText(row, prefix, Broadcast), e.broadcastDotted) << at;
     EXPECT_EQ(subnetCellText(row, prefix, Hosts), e.maxHosts) << at;
-    const std::uint32_t rows = list.rowCount();
-    EXPECT_EQ(row.classicCounted, rows == 1 || (index != 0 && index != rows - 1)) << at;
+    // The classic count leaves out subnet zero (the one that starts where the parent starts)
+    // and the all-ones subnet (the one that ends where the parent ends), unless it is the
+    // whole parent.
+    const std::uint32_t parentEnd = parent | ~Mask(list.networkBits());
+    const bool whole = prefix == list.networkBits();
+    const std::uint32_t subnetEnd = network | ~Mask(prefix);
+    const bool zeroOrAllOnes = network == parent || subnetEnd == parentEnd;
+    EXPECT_EQ(row.classicCounted, whole || !zeroOrAllOnes) << at;
 }
 
 TEST(SubnetListTest, EveryPrefixOfEveryClassAgainstTheReference)
@@ -216,7 +222,12 @@ TEST(SubnetListTest, CsvRecordsFollowRfc4180)
     appendCsvRecord(csv, list.row(1), 26);
     EXPECT_EQ(csv, "序号,子网,第一个可用地址,最后一个可用地址,广播地址,可用主机数\r\n"
                    "1,192.168.1.64/26,192.168.1.65,192.168.1.126,192.168.1.127,62\r\n");
-    EXPECT_EQ(Utf8Bom, "\xEF\xBB\xBF");
+    // The byte-order mark is U+FEFF in UTF-8: 1110xxxx 10xxxxxx 10xxxxxx.
+    constexpr char32_t bom = 0xFEFF;
+    const std::string encoded{static_cast<char>(0xE0 | bom >> 12),
+                              static_cast<char>(0x80 | (bom >> 6 & 0x3F)),
+                              static_cast<char>(0x80 | (bom & 0x3F))};
+    EXPECT_EQ(Utf8Bom, encoded);
 }
 
 // The export's fast writer against the plain record, on every list of a few addresses:

@@ -229,7 +229,6 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_input->replace({formNetwork(form), {}, {}});
     modeChanged();
     placeBeside(*this, form);
-    createWithOwnTitle(*this);
 }
 
 void PlanWindow::fitResultColumns()
@@ -291,8 +290,6 @@ PlanWindow *PlanWindow::showFor(TForm1 &form)
         window->m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
     if (window->isVisible())
         window->raise();
-    // A closed window lost its native window, and a new one would get the long title.
-    createWithOwnTitle(*window);
     window->show();
     window->activateWindow();
     return window;

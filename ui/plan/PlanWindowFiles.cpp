@@ -8,7 +8,6 @@
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
 #include "ui/shared/FileErrors.h"
-#include "ui/shared/OwnWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -30,7 +29,6 @@ QString PlanWindow::askPath(QWidget *parent, FileUse use, const QString &propose
                        proposed,
                        csv ? QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)")
                            : QStringLiteral("子网规划 (*.json);;所有文件 (*)"));
-    createWithOwnTitle(dialog);
     dialog.setAcceptMode(use == Use::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(use == Use::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (use != Use::Open) {
@@ -42,12 +40,9 @@ QString PlanWindow::askPath(QWidget *parent, FileUse use, const QString &propose
 
 QMessageBox::StandardButton PlanWindow::askClose(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("子网规划"),
-                    QStringLiteral("子网规划已经修改，要保存吗？"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Save);
-    createWithOwnTitle(box);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return QMessageBox::question(
+        parent, QStringLiteral("子网规划"), QStringLiteral("子网规划已经修改，要保存吗？"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }
 
 void PlanWindow::openArguments(TForm1 &form, const QStringList &arguments)

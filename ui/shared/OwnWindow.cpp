@@ -1,18 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/shared/OwnWindow.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
-
-void createWithOwnTitle(QWidget &window)
-{
-    const QString displayName = QGuiApplication::applicationDisplayName();
-    QGuiApplication::setApplicationDisplayName(QString());
-    window.winId();
-    QGuiApplication::setApplicationDisplayName(displayName);
-}
 
 void placeBeside(QWidget &window, const QWidget &anchor)
 {
@@ -36,6 +27,5 @@ void openWarning(QWidget &parent, const QString &title, const QString &text,
     box->setObjectName(objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    createWithOwnTitle(*box);
     box->open();
 }

@@ -6,11 +6,6 @@ class QWidget;
 
 // What every window beside the main one does when it is made.
 
-// Creates the native window with the title it has: Qt appends the application's display name
-// to the title of a new native window, and the program's windows carry their own titles alone,
-// as the main window does.
-void createWithOwnTitle(QWidget &window);
-
 // Moves a window that is not shown yet beside `anchor` (right, else left) where the screen has
 // room for it, before its native window exists, so that the window manager is told the
 // position rather than choosing its own.
