@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -90,6 +91,10 @@ private:
     bool saveAsked();
     void exportAsked();
     QString choosePath(FileUse use, const QString &proposed);
+    static QString askPath(QWidget *parent, FileUse use, const QString &proposed);
+    static QMessageBox::StandardButton askClose(QWidget *parent);
+    // The main window's network as the default parent: 192.168.1.130/24 gives 192.168.1.0/24.
+    static std::string formNetwork(const TForm1 &form);
     void showMessage(const QString &text, bool error);
     QString proposedName(const QString &suffix) const;
 
