@@ -11,8 +11,8 @@
 class QLabel;
 class QProgressDialog;
 class QPushButton;
+class LargeTableView;
 class SubnetTableModel;
-class SubnetTableView;
 class TForm1;
 
 // "子网列表": every subnet of the window's classful network at the window's prefix, one per
@@ -29,7 +29,7 @@ public:
     // Opens the list of `form` (made on first use), raised and active.
     static SubnetListWindow *showFor(TForm1 &form);
 
-    SubnetTableView *view() const { return m_view; }
+    LargeTableView *view() const { return m_view; }
     QString headingText() const;
 
     // The selected rows with the header line, tab-separated, as Ctrl+C copies them.
@@ -70,7 +70,7 @@ private:
     // In reading order: screen readers meet the children in the order they were made.
     SubnetTableModel *m_model;
     QLabel *m_heading;
-    SubnetTableView *m_view;
+    LargeTableView *m_view;
     QLabel *m_hint;
     QPushButton *m_exportButton;
     QPointer<CsvExport> m_export;
