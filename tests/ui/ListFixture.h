@@ -4,11 +4,11 @@
 // What the subnet list tests share beyond the window: the list window, its table, and the
 // rows the list must show, computed from the integer reference model.
 
+#include "RowSpanText.h"
 #include "WindowFixture.h"
 
 #include "ui/SubnetListWindow.h"
 #include "ui/SubnetTableModel.h"
-#include "ui/shared/LargeTableView.h"
 
 #include <QStringList>
 
@@ -78,9 +78,3 @@ protected:
                 QStringLiteral("广播地址"),       QStringLiteral("可用主机数")};
     }
 };
-
-// How Qt Test prints a span of rows when a comparison fails.
-inline char *toString(const LargeTableView::RowSpan &span)
-{
-    return QTest::toString(QStringLiteral("%1..%2").arg(span.first).arg(span.last));
-}

@@ -288,11 +288,6 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
-TableAccessible *tableOf(LargeTableView &view)
-{
-    return static_cast<TableAccessible *>(QAccessible::queryAccessibleInterface(&view));
-}
-
 } // namespace
 
 void installLargeTableAccessibility()
@@ -309,8 +304,14 @@ void tellScreenReadersAboutCurrentCell(LargeTableView &view)
     const QModelIndex current = view.currentIndex();
     if (!QAccessible::isActive() || !current.isValid())
         return;
-    QAccessibleEvent event(tableOf(view)->cellAt(current.row(), current.column()),
-                           QAccessible::Focus);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface *cell =
+        table && table->tableInterface()
+            ? table->tableInterface()->cellAt(current.row(), current.column())
+            : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent event(cell, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
 }
 
