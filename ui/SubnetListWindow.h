@@ -8,10 +8,10 @@
 
 #include <functional>
 
+class LargeTableView;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
-class LargeTableView;
 class SubnetTableModel;
 class TForm1;
 
