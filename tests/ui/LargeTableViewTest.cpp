@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 
 namespace {
@@ -151,15 +152,30 @@ void LargeTableViewTest::paintsTheModelsRoles()
 void LargeTableViewTest::headerIsTheModelsHeader()
 {
     QHeaderView *header = m_view->horizontalHeader();
-    QCOMPARE(header->model(), m_model);
-    QCOMPARE(header->count(), 3);
+    const auto names = [header] {
+        QStringList list;
+        for (int section = 0; section < header->count(); ++section)
+            list << header->model()->headerData(section, Qt::Horizontal).toString();
+        return list;
+    };
+    QCOMPARE(names(),
+             (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}));
     m_view->setColumnWidth(1, 123);
+    QSignalSpy renamed(header->model(), &QAbstractItemModel::headerDataChanged);
     m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("新名"));
-    QCOMPARE(header->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("新名"));
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(names().value(1), QStringLiteral("新名"));
     m_model->insertColumn(3);
     QCOMPARE(header->count(), 4);
     QCOMPARE(m_view->columnWidth(1), 123);
-    QVERIFY(m_view->horizontalScrollBar()->maximum() >= 0);
+
+    // New rows under the same names leave the header alone: no layout, no repaint.
+    QSignalSpy headerReset(header->model(), &QAbstractItemModel::modelReset);
+    renamed.clear();
+    m_model->setRowCount(5000);
+    m_model->setRowCount(0);
+    QCOMPARE(headerReset.count() + renamed.count(), 0);
+    QCOMPARE(m_view->columnWidth(1), 123);
 }
 
 void LargeTableViewTest::followsRowsInsertedAndRemoved()

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QVarLengthArray>
@@ -35,7 +36,74 @@ Qt::Alignment alignmentOf(const QVariant &value)
 
 } // namespace
 
-LargeTableView::LargeTableView(QWidget *parent) : QAbstractItemView(parent)
+// The header's view of the model: its columns and their names, from the model itself, but not
+// its rows. A header on the model would be laid out and repainted at every reset of the rows
+// (in the subnet list, every change of the main window) although its names stay the same.
+class LargeTableView::ColumnNames : public QAbstractTableModel
+{
+public:
+    explicit ColumnNames(QObject *parent) : QAbstractTableModel(parent) {}
+
+    void setSource(QAbstractItemModel *source)
+    {
+        beginResetModel();
+        if (m_source)
+            disconnect(m_source, nullptr, this, nullptr);
+        m_source = source;
+        m_names = names();
+        if (source) {
+            connect(source, &QAbstractItemModel::headerDataChanged, this, &ColumnNames::refresh);
+            for (const auto signal :
+                 {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+                connect(source, signal, this, &ColumnNames::refresh);
+            connect(source, &QAbstractItemModel::columnsMoved, this, &ColumnNames::refresh);
+            connect(source, &QAbstractItemModel::modelReset, this, &ColumnNames::refresh);
+            connect(source, &QAbstractItemModel::layoutChanged, this, &ColumnNames::refresh);
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &) const override { return 0; }
+    int columnCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+    }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        return m_source && orientation == Qt::Horizontal
+                   ? m_source->headerData(section, orientation, role)
+                   : QVariant();
+    }
+
+private:
+    QStringList names() const
+    {
+        QStringList list;
+        for (int column = 0; m_source && column < m_source->columnCount(); ++column)
+            list << m_source->headerData(column, Qt::Horizontal).toString();
+        return list;
+    }
+    // Tells the header only what changed: new columns, or new names.
+    void refresh()
+    {
+        const QStringList now = names();
+        if (now.size() != m_names.size()) {
+            beginResetModel();
+            m_names = now;
+            endResetModel();
+        } else if (now != m_names) {
+            m_names = now;
+            emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(now.size()) - 1);
+        }
+    }
+
+    QPointer<QAbstractItemModel> m_source;
+    QStringList m_names;
+};
+
+LargeTableView::LargeTableView(QWidget *parent)
+    : QAbstractItemView(parent), m_columnNames(new ColumnNames(this))
 {
     installLargeTableAccessibility();
 
@@ -50,6 +118,7 @@ LargeTableView::LargeTableView(QWidget *parent) : QAbstractItemView(parent)
     m_header->setHighlightSections(false);
     m_header->setFocusPolicy(Qt::NoFocus);
     m_header->setStretchLastSection(true);
+    m_header->setModel(m_columnNames);
     connect(m_header, &QHeaderView::sectionResized, this, [this] {
         updateGeometries();
         viewport()->update();
@@ -62,7 +131,7 @@ void LargeTableView::setModel(QAbstractItemModel *model)
     if (QAbstractItemModel *old = this->model())
         disconnect(old, nullptr, this, nullptr);
     QAbstractItemView::setModel(model);
-    m_header->setModel(model);
+    m_columnNames->setSource(model);
     if (model) {
         for (const auto signal :
              {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,

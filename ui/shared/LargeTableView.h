@@ -16,8 +16,8 @@ class QHeaderView;
 // counts rows, every row has the same height, and painting asks the model for the cells of
 // the visible rows only (DisplayRole, TextAlignmentRole, ForegroundRole, BackgroundRole), so
 // opening, updating and scrolling cost the same for 4 rows as for 2^24. The column header is a
-// QHeaderView on the same model. The current index, the selection (ranges, so that all rows
-// selected are one range), keyboard and mouse selection and tooltips come from
+// QHeaderView showing the model's own headerData. The current index, the selection (ranges, so that
+// all rows selected are one range), keyboard and mouse selection and tooltips come from
 // QAbstractItemView; screen readers get a table whose cells are made when asked for.
 class LargeTableView : public QAbstractItemView
 {
@@ -101,6 +101,8 @@ private:
     void drawCell(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
                   const QString &text);
 
+    class ColumnNames;
+    ColumnNames *m_columnNames;
     QHeaderView *m_header = nullptr;
     int m_rowHeight = 20;
     QRawFont m_rawFont;
