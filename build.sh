@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-arphic-uming qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev desktop-file-utils appstream fontconfig dpkg-dev clang-format
-    lintian xvfb xauth x11-utils)
+    lintian xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick qt6-wayland weston)
 
 install_missing() {
     local missing=() package
@@ -29,16 +29,16 @@ install_missing() {
         apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build DIR [cmake options...]
-# Every command passes the options it needs, so nothing a former command left in the cache
-# (BUILD_TESTING=OFF after `run`, say) changes what this one builds.
+# configure_and_build PRESET [cmake options...]
+# The presets (CMakePresets.json) set every option a build folder needs, so nothing an earlier
+# command left in its cache changes what this one builds. CI treats warnings as errors.
 configure_and_build() {
-    local dir=$1
+    local preset=$1
     shift
     local werror=OFF
     [ "${CI:-}" = true ] && werror=ON
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_WERROR="$werror" "$@"
-    cmake --build "$dir"
+    cmake --preset "$preset" -DTOLVANE_WERROR="$werror" "$@"
+    cmake --build --preset "$preset"
 }
 
 # Builds the Debian package and sets `deb` to the file CPack says it wrote.
@@ -67,26 +67,24 @@ check_package() {
     return $status
 }
 
-# A build folder without tests is an error, not a pass.
+# A build folder without tests is an error, not a pass (the presets say so).
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure --no-tests=error
+    ctest --preset "$1"
 }
 
 case "${1:-}" in
 run)
     install_missing "${RUN_PACKAGES[@]}"
-    configure_and_build build -DBUILD_TESTING=OFF -DTOLVANE_BENCH=OFF
+    configure_and_build default -DBUILD_TESTING=OFF
     exec build/bin/tolvane-subnet
     ;;
 test)
     install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     export QT_QPA_PLATFORM=offscreen
-    configure_and_build build -DBUILD_TESTING=ON -DTOLVANE_BENCH=OFF
-    run_tests build
-    configure_and_build build-asan -DBUILD_TESTING=ON -DTOLVANE_SANITIZE=ON
-    run_tests build-asan
-    configure_and_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON
-    run_tests build-fuzz
+    for preset in default asan fuzz; do
+        configure_and_build $preset
+        run_tests $preset
+    done
     build_package
     packaging/lint-package.sh "$deb"
     if [ "${CI:-}" = true ]; then
@@ -95,13 +93,15 @@ test)
     ;;
 deb)
     install_missing "${RUN_PACKAGES[@]}" dpkg-dev
-    configure_and_build build -DBUILD_TESTING=OFF -DTOLVANE_BENCH=OFF
+    configure_and_build default -DBUILD_TESTING=OFF
     build_package
     ;;
 bench)
-    install_missing "${RUN_PACKAGES[@]}"
-    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DTOLVANE_BENCH=ON
+    # iprange: the peer the route summary is measured against.
+    install_missing "${RUN_PACKAGES[@]}" iprange
+    configure_and_build release
+    build-release/bin/tolvane-summary-bench
+    build-release/bin/tolvane-plan-bench
     exec build-release/bin/tolvane-bench
     ;;
 *)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Tolvane子网分割器: start-up only. Everything else lives in core/ (the calculator) and ui/
-// (the window).
+// Tolvane子网分割器: start-up only. Everything else lives in core/ (the calculator), cli/ (the
+// commands) and ui/ (the window).
 
+#include "cli/CommandLine.h"
 #include "ui/FirstFrame.h"
-#include "ui/LegacyWindowName.h"
 #include "ui/TApplication.h"
 #include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/plan/PlanWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,11 @@ namespace {
 
 QtMessageHandler qtsOwnHandler = nullptr;
 
-// Qt's platform messages while the application object starts. When no window can be opened
-// Qt prints several of them and aborts; the user gets one line with Qt's reason instead.
-// When it can, they are passed on as Qt would have printed them (a fallback from one
-// platform to the next, for instance).
+// Qt's messages while the application object starts. When no window can be opened Qt prints
+// several of them and aborts; the user gets one line with the first reason instead (a
+// platform plugin's own, such as Wayland's "Failed to create wl_display", comes without a
+// category). When a window can be opened, they are passed on as Qt would have printed them
+// (a fallback from one platform to the next, for instance).
 struct HeldMessage {
     QtMsgType type;
     const char *category;
@@ -42,16 +44,17 @@ void reportStartFailure(QtMsgType type, const QMessageLogContext &context, const
                      reason.trimmed().toUtf8().constData());
         std::_Exit(1);
     }
-    if (QByteArray(context.category).startsWith("qt.qpa"))
-        heldMessages.push_back({type, context.category, text});
-    else
-        qtsOwnHandler(type, context, text);
+    heldMessages.push_back({type, context.category, text});
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // A command runs without a display; anything else, Qt's own options included, is the
+    // window's.
+    if (const auto status = runCommandLine(argc, argv))
+        return *status;
     qtsOwnHandler = qInstallMessageHandler(reportStartFailure);
     TApplication app(argc, argv);
     qInstallMessageHandler(qtsOwnHandler);
@@ -62,16 +65,13 @@ int main(int argc, char **argv)
     TApplication::setDesktopFileName(QStringLiteral("org.tolvane.SubnetSplitter"));
     TForm1 Form1;
     addWindowFeatures(Form1);
-    // Qt appends the display name to every title it formats, so the window's own title is
-    // formatted (its native window created) before the display name is set.
-    Form1.winId();
-    TApplication::setApplicationDisplayName(TApplication::title());
     Form1.setWindowIconText(TApplication::title());
-    writeLegacyWindowName(Form1);
     exitAfterFirstFrameIfAsked(Form1);
     Form1.show();
     // A window manager gives a new window the focus; without one nobody does, and the first
     // keystrokes would reach no input.
     Form1.activateWindow();
+    // A plan file named on the command line opens in the planner (Qt took its own options).
+    PlanWindow::openArguments(Form1, TApplication::arguments());
     return TApplication::exec();
 }

@@ -7,6 +7,7 @@
 //   list      the subnet list: opening and following the window at 2^24 rows against 4
 //             rows, scrolling, peak memory, and the CSV export against a plain write
 
+#include "PeakMemory.h"
 #include "core/SubnetCalculator.h"
 #include "core/SubnetList.h"
 #include "reference/SubnetReference.h"
@@ -364,15 +365,6 @@ void listWindowFigures()
     std::printf("list      scroll 2^24 rows, top to bottom in 2200 steps: median %.0f us, p99 %.0f "
                 "us per repaint\n",
                 percentile(scroll, 0.5), percentile(scroll, 0.99));
-}
-
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 // A child process of its own: opens the list of `bits` (24 or 2), scrolls it to the end,

@@ -21,9 +21,9 @@ std::optional<char> FullWidthAscii(std::string_view text)
     return static_cast<char>(codePoint - 0xFEE0U);
 }
 
-// ASCII with every white space as ' ' (the no-break space and the ideographic space
-// included), trimmed at both ends.
-std::string Normalised(std::string_view text)
+} // namespace
+
+std::string foldAddressText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -34,6 +34,9 @@ std::string Normalised(std::string_view text)
         } else if (text.starts_with("\u00A0")) {
             out += ' ';
             text.remove_prefix(2);
+        } else if (text.starts_with("\u3002") || text.starts_with("\uFF61")) {
+            out += '.'; // the ideographic full stops, full and half width
+            text.remove_prefix(3);
         } else if (const auto ascii = FullWidthAscii(text)) {
             out += *ascii;
             text.remove_prefix(3);
@@ -48,6 +51,8 @@ std::string Normalised(std::string_view text)
         return {};
     return out.substr(first, out.find_last_not_of(' ') + 1 - first);
 }
+
+namespace {
 
 bool IsDigit(char c)
 {
@@ -156,7 +161,7 @@ std::variant<int, WrongAddress> PrefixLength(std::string_view text, char separat
 
 AddressReading readAddressText(std::string_view utf8)
 {
-    const std::string text = Normalised(utf8);
+    const std::string text = foldAddressText(utf8);
     const auto end = text.find_first_of("/, ");
     const std::string_view head = std::string_view(text).substr(0, end);
     std::string_view rest = SkipSpaces(std::string_view(text).substr(head.size()));

@@ -11,8 +11,9 @@
 // a ticket or a terminal, read into its value and optional prefix length.
 //
 // readAddressText first reads the full-width forms that a Chinese input method types
-// ("１９２．１６８．１．１３０／２６") as their ASCII characters and trims white space at both
-// ends: ASCII white space, the no-break space and the ideographic space "　". Then it accepts
+// ("１９２．１６８．１．１３０／２６") and the full stops "。" and "｡" as their ASCII characters,
+// and trims white space at both ends: ASCII white space, the no-break space and the
+// ideographic space "　". Then it accepts
 // exactly
 //
 //     a.b.c.d    a.b.c.d/p    a.b.c.d/m.m.m.m    a.b.c.d m.m.m.m    a.b.c.d,m.m.m.m
@@ -48,6 +49,12 @@ struct WrongAddress {
 };
 
 using AddressReading = std::variant<NotAnAddress, AddressText, WrongAddress>;
+
+// The text as readAddressText reads it before it looks at it: full-width forms and the
+// ideographic full stops "。" and "｡" as their ASCII characters, every white space (the
+// no-break and the ideographic space included) as ' ', trimmed at both ends. Other bytes
+// stay as they are.
+std::string foldAddressText(std::string_view utf8);
 
 // Reads UTF-8 text (any bytes: what is not valid UTF-8 is simply not an address character).
 AddressReading readAddressText(std::string_view utf8);

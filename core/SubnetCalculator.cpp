@@ -21,16 +21,18 @@ struct ClassRow {
     std::int32_t from, to;
     const char *text;
     std::int32_t code;
+    NetworkClass kind;
 };
 
 // Loopback gets a 16-bit network part, and classes D and E (including typed values above
 // 255) share class C's 24 bits.
 constexpr std::array<ClassRow, 5> classTable{{
-    {0, 126, "地址类：A类", 1},
-    {127, 127, "地址类：本地回测地址", 2},
-    {128, 191, "地址类：B类", 2},
-    {192, 223, "地址类：C类", 3},
-    {224, std::numeric_limits<std::int32_t>::max(), "地址类：DE两类地址我们用不上", 3},
+    {0, 126, "地址类：A类", 1, NetworkClass::A},
+    {127, 127, "地址类：本地回测地址", 2, NetworkClass::Loopback},
+    {128, 191, "地址类：B类", 2, NetworkClass::B},
+    {192, 223, "地址类：C类", 3, NetworkClass::C},
+    {224, std::numeric_limits<std::int32_t>::max(), "地址类：DE两类地址我们用不上", 3,
+     NetworkClass::DE},
 }};
 
 constexpr const char *invalid = "无效";
@@ -94,6 +96,21 @@ const std::array<SubnetCalculator::FieldEntry, 27> SubnetCalculator::namedFields
     {"fangwei2", &C::fangwei2},
 }};
 
+int networkBitsOf(NetworkClass kind)
+{
+    switch (kind) {
+    case NetworkClass::A:
+        return 8;
+    case NetworkClass::Loopback:
+    case NetworkClass::B:
+        return 16;
+    case NetworkClass::C:
+    case NetworkClass::DE:
+        break;
+    }
+    return 24;
+}
+
 const DisplayField &SubnetCalculator::field(std::string_view name) const
 {
     for (const FieldEntry &entry : namedFields)
@@ -115,6 +132,7 @@ void SubnetCalculator::ClassifyFirstOctet(std::int32_t value)
     for (const ClassRow &row : classTable) {
         if (value >= row.from && value <= row.to) {
             AddressClass = row.code;
+            m_class = row.kind;
             Label4.setText(row.text);
         }
     }

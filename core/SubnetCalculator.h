@@ -5,8 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// The classful class of a first octet, as the class text names it: loopback (127) has a
+// 16-bit network part, classes D and E (224 and above) share class C's 24 bits.
+enum class NetworkClass { A, Loopback, B, C, DE };
+int networkBitsOf(NetworkClass kind);
 
 // The subnet calculator behind the window, without the window.
 //
@@ -58,9 +64,9 @@ public:
     void refresh(std::int32_t prefix);
 
     // The address as the groups ip1..ip4 hold it (the low byte of each octet's value), and
-    // the bits of its classful network part (8, 16 or 24; 0 before the first classification).
+    // its class (none before the first classification).
     std::uint32_t address() const;
-    int networkBits() const { return 8 * AddressClass; }
+    std::optional<NetworkClass> networkClass() const { return m_class; }
 
     // How many refreshes have run, so that a caller can tell one from two.
     std::uint64_t refreshCount() const { return m_refreshCount; }
@@ -89,4 +95,5 @@ private:
     BitTable NetworkBits;
     BitTable BroadcastBits;
     std::uint64_t m_refreshCount = 0;
+    std::optional<NetworkClass> m_class; // what AddressClass counts the bits of
 };

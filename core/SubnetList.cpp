@@ -100,15 +100,28 @@ const std::array<std::string_view, Count> Names{
 } // namespace subnet_columns
 
 SubnetList::SubnetList(std::uint32_t address, int prefix, int networkBits)
-    : m_address(address), m_prefix(prefix), m_networkBits(networkBits)
+    : m_address(address), m_prefix(prefix)
 {
-    if (prefix < 1 || prefix > 32)
+    split(networkBits < 1 ? 33 : networkBits); // not classified yet: nothing to split
+}
+
+SubnetList::SubnetList(std::uint32_t address, int prefix, ParentPrefix parent)
+    : m_address(address), m_prefix(prefix)
+{
+    if (parent.length < 1 || parent.length > prefix)
+        throw std::invalid_argument("parent prefix length must be 1..prefix");
+    split(parent.length);
+}
+
+void SubnetList::split(int parentPrefix)
+{
+    if (m_prefix < 1 || m_prefix > 32)
         throw std::invalid_argument("prefix length must be 1..32");
-    if (networkBits < 1)
-        m_networkBits = 33; // not classified yet: nothing to split
-    m_parent = address & maskOf(m_networkBits);
+    m_parentPrefix = parentPrefix;
+    m_parent = m_address & maskOf(parentPrefix);
     const int s = subnetBits();
-    m_rowCount = s < 0 ? 0 : s >= 32 ? 0 : std::uint32_t{1} << s;
+    // s <= 31: a parent is at least /1.
+    m_rowCount = s < 0 ? 0 : std::uint32_t{1} << s;
 }
 
 std::uint64_t SubnetList::hostsPerSubnet() const

@@ -1,46 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/CsvExport.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "ui/shared/FileErrors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-
-namespace {
-
-// What went wrong, in the user's words, from the system's error number.
-QString reason(int error, const QString &otherwise)
-{
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("磁盘已满。");
-    case EDQUOT:
-        return QStringLiteral("超出了磁盘配额。");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("没有在这个位置写入的权限。");
-    case EROFS:
-        return QStringLiteral("这个位置是只读的。");
-    case EIO:
-        return QStringLiteral("磁盘读写出错。");
-    case EFBIG:
-        return QStringLiteral("文件超出了这个磁盘所允许的大小。");
-    default:
-        return otherwise;
-    }
-}
-
-// The system's own words: Qt's, or the error number's when Qt has none.
-QString systemText(const QString &qt, int error)
-{
-    if (error != 0 && (qt.isEmpty() || qt == QLatin1String("Unknown error")))
-        return QString::fromLocal8Bit(std::strerror(error));
-    return qt;
-}
-
-} // namespace
 
 CsvExport::CsvExport(const SubnetList &list, const QString &path, QObject *parent)
     : QObject(parent), m_list(list), m_path(path), m_file(path)
@@ -61,20 +25,7 @@ void CsvExport::start()
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = errno;
-        const QFileInfo target(m_path);
-        const QFileInfo folder(target.absolutePath());
-        QString why;
-        if (!folder.exists())
-            why = QStringLiteral("文件夹“%1”不存在。")
-                      .arg(QDir::toNativeSeparators(folder.filePath()));
-        else if (!folder.isDir())
-            why =
-                QStringLiteral("“%1”不是文件夹。").arg(QDir::toNativeSeparators(folder.filePath()));
-        else if (target.isDir())
-            why = QStringLiteral("这个名字是一个文件夹。");
-        else
-            why = reason(error, QStringLiteral("这个位置不能写入。"));
-        fail(why, systemText(m_file.errorString(), error));
+        fail(openFailureReason(m_path, error), systemErrorText(m_file.errorString(), error));
         return;
     }
     std::string header(Utf8Bom);
@@ -161,8 +112,8 @@ void CsvExport::writeReady()
     errno = 0;
     if (!m_file.commit()) { // it removes its temporary file itself
         const int error = errno;
-        fail(reason(error, QStringLiteral("无法完成写入。")),
-             systemText(m_file.errorString(), error));
+        fail(writeFailureReason(error, QStringLiteral("无法完成写入。")),
+             systemErrorText(m_file.errorString(), error));
         return;
     }
     emit progress(m_next);
@@ -174,10 +125,10 @@ bool CsvExport::write(const char *data, qint64 size)
     errno = 0;
     if (m_file.write(data, size) != size) {
         const int error = errno;
-        const QString system = systemText(m_file.errorString(), error);
+        const QString system = systemErrorText(m_file.errorString(), error);
         stopFormatting();
         discard();
-        fail(reason(error, QStringLiteral("写入失败。")), system);
+        fail(writeFailureReason(error, QStringLiteral("写入失败。")), system);
         return false;
     }
 #ifdef SYNC_FILE_RANGE_WRITE
@@ -223,8 +174,7 @@ void CsvExport::discard()
 
 void CsvExport::fail(const QString &what, const QString &system)
 {
-    m_error = QStringLiteral("无法导出到“%1”：%2\n原有的文件（如果有）没有改动。\n\n系统信息：%3")
-                  .arg(QDir::toNativeSeparators(m_path), what, system);
+    m_error = writeFailureMessage(QStringLiteral("导出"), m_path, what, system);
     finish(Result::Failed);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/SubnetTableModel.h"
 #include "ui/Unit1.h"
 #include "ui/shared/LargeTableView.h"
+#include "ui/shared/OwnWindow.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -15,10 +16,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -31,16 +30,6 @@ QString number(std::uint64_t value)
 QString dotted(std::uint32_t address)
 {
     return QString::fromStdString(dottedAddress(address));
-}
-
-// Qt appends the application's display name to the title of a new native window; the
-// program's windows carry their own titles alone, as the main window does.
-void createWithOwnTitle(QWidget &window)
-{
-    const QString displayName = QGuiApplication::applicationDisplayName();
-    QGuiApplication::setApplicationDisplayName(QString());
-    window.winId();
-    QGuiApplication::setApplicationDisplayName(displayName);
 }
 
 // The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
@@ -71,7 +60,6 @@ QString askPath(QWidget *parent, const QString &proposed)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.selectFile(proposed);
-    createWithOwnTitle(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -144,8 +132,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
 
     // Beside the main window where the screen has room, placed before the native window
     // exists so that the window manager is told the position rather than choosing its own.
-    placeBesideForm();
-    createWithOwnTitle(*this);
+    placeBeside(*this, m_form);
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
     connect(m_view, &LargeTableView::activated, this,
@@ -175,21 +162,6 @@ void SubnetListWindow::showEvent(QShowEvent *event)
     m_view->scrollTo(m_view->currentIndex());
 }
 
-void SubnetListWindow::placeBesideForm()
-{
-    const QScreen *screen = m_form.screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QRect form = m_form.frameGeometry();
-    const QSize frame = size() + (form.size() - m_form.size()); // with the same decorations
-    constexpr int Gap = 8;
-    if (form.right() + Gap + frame.width() <= available.right())
-        move(form.right() + Gap, form.top());
-    else if (form.left() - Gap - frame.width() >= available.left())
-        move(form.left() - Gap - frame.width(), form.top());
-}
-
 void SubnetListWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -202,10 +174,11 @@ void SubnetListWindow::keyPressEvent(QKeyEvent *event)
 void SubnetListWindow::follow()
 {
     // A closed list catches up when it is shown again.
-    if (m_applying || !isVisible())
+    if (!isVisible())
         return;
     const SubnetCalculator &calc = m_form.calculator();
-    const SubnetList list(calc.address(), m_form.prefixLength(), calc.networkBits());
+    const std::optional<NetworkClass> kind = calc.networkClass();
+    const SubnetList list(calc.address(), m_form.prefixLength(), kind ? networkBitsOf(*kind) : 0);
     const bool sameRows = m_model->hasSameRows(list);
     m_model->setList(list);
     m_heading->setText(headingText());
@@ -286,16 +259,8 @@ void SubnetListWindow::applyRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const std::uint32_t network = m_model->list().row(static_cast<std::uint32_t>(row)).network;
-    // The four octets change one by one; the list follows once, when all four are set.
-    m_applying = true;
-    try {
-        m_form.setAddress(network);
-    } catch (...) {
-        m_applying = false;
-        throw;
-    }
-    m_applying = false;
-    follow();
+    // The window refreshes once for the four octets, and the list follows it then.
+    m_form.setAddress(network);
 }
 
 void SubnetListWindow::showMenu(const QPoint &globalPos)
@@ -359,7 +324,6 @@ void SubnetListWindow::exportTo(const QString &path)
     m_progress->setMinimumDuration(m_progressDelay);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
-    createWithOwnTitle(*m_progress);
     m_progress->setValue(0);
     connect(m_progress, &QProgressDialog::canceled, m_export, &CsvExport::cancel);
     connect(m_export, &CsvExport::progress, this, [this](quint32 rows) {
@@ -388,12 +352,5 @@ void SubnetListWindow::exportDone(CsvExport::Result result)
 
 void SubnetListWindow::showError(const QString &text)
 {
-    // Window-modal and not waited for: the main window stays usable.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("子网列表"), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("listMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    createWithOwnTitle(*box);
-    box->open();
+    openWarning(*this, QStringLiteral("子网列表"), text, QStringLiteral("listMessage"));
 }

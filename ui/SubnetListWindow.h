@@ -64,7 +64,6 @@ private:
     void showMenu(const QPoint &globalPos);
     void exportDone(CsvExport::Result result);
     void showError(const QString &text);
-    void placeBesideForm();
 
     TForm1 &m_form;
     // In reading order: screen readers meet the children in the order they were made.
@@ -79,5 +78,4 @@ private:
     QString m_lastFolder;
     int m_progressDelay = 500;
     std::uint32_t m_followedRow = 0;
-    bool m_applying = false;
 };

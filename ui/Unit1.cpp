@@ -10,54 +10,15 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QToolButton>
 
-#include <array>
-#include <variant>
+#include <stdexcept>
 
 namespace {
 
 using C = SubnetCalculator;
-
-// A display field of the calculator and the control that shows it.
-struct Binding {
-    const DisplayField C::*field;
-    std::variant<QLabel *, QLineEdit *> control;
-};
-
-std::array<Binding, 27> bindings(const Ui::TForm1 &ui)
-{
-    return {{
-        {&C::Label4, ui.Label4},
-        {&C::ip1, ui.ip1},
-        {&C::ip2, ui.ip2},
-        {&C::ip3, ui.ip3},
-        {&C::ip4, ui.ip4},
-        {&C::Label11, ui.Label11},
-        {&C::zhujiwei, ui.zhujiwei},
-        {&C::ziwangwei, ui.ziwangwei},
-        {&C::zuidaziwangshu, ui.zuidaziwangshu},
-        {&C::zuidazhujishu, ui.zuidazhujishu},
-        {&C::yanma1, ui.yanma1},
-        {&C::yanma2, ui.yanma2},
-        {&C::yanma3, ui.yanma3},
-        {&C::yanma4, ui.yanma4},
-        {&C::ziwang1, ui.ziwang1},
-        {&C::ziwang2, ui.ziwang2},
-        {&C::ziwang3, ui.ziwang3},
-        {&C::ziwang4, ui.ziwang4},
-        {&C::guangbo1, ui.guangbo1},
-        {&C::guangbo2, ui.guangbo2},
-        {&C::guangbo3, ui.guangbo3},
-        {&C::guangbo4, ui.guangbo4},
-        {&C::Label17, ui.Label17},
-        {&C::Label5, ui.Label5},
-        {&C::Label6, ui.Label6},
-        {&C::fangwei1, ui.fangwei1},
-        {&C::fangwei2, ui.fangwei2},
-    }};
-}
 
 QString shown(const DisplayField &field)
 {
@@ -66,6 +27,24 @@ QString shown(const DisplayField &field)
 
 } // namespace
 
+// The calculator names its fields after the controls that show them; the form's controls
+// carry the same names, so the one table in the core binds both.
+std::vector<TForm1::Binding> TForm1::bindFields()
+{
+    std::vector<Binding> bindings;
+    bindings.reserve(C::namedFields.size());
+    for (const C::FieldEntry &entry : C::namedFields) {
+        const auto name = QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+        auto *control = findChild<QWidget *>(name);
+        if (auto *label = qobject_cast<QLabel *>(control))
+            bindings.push_back({entry.field, label});
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            bindings.push_back({entry.field, edit});
+        else
+            throw std::logic_error("the form has no label or edit named " + name.toStdString());
+    }
+    return bindings;
+}
 QFont TForm1::windowFont()
 {
     QFont font;
@@ -88,6 +67,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setFont(windowFont());
     m_ui->setupUi(this);
+    m_bindings = bindFields();
     move(357, 106); // the window opens where it was designed, not centred
     setWindowIcon(QIcon(QStringLiteral(":/org.tolvane.SubnetSplitter.png")));
 
@@ -201,13 +181,23 @@ QString TForm1::resultsText() const
 
 void TForm1::setAddress(std::uint32_t address)
 {
-    int shift = 24;
-    for (TSpinEdit *input : octetInputs()) {
-        const QString text = QString::number((address >> shift) & 0xFFU);
-        if (input->text() != text)
-            input->setText(text);
-        shift -= 8;
+    // Each changed input still raises its change event, but the controls show the results and
+    // followers hear of them once, after the last.
+    bool changed = false;
+    {
+        const QScopedValueRollback batch(m_batching, true);
+        int shift = 24;
+        for (TSpinEdit *input : octetInputs()) {
+            const QString text = QString::number((address >> shift) & 0xFFU);
+            if (input->text() != text) {
+                input->setText(text);
+                changed = true;
+            }
+            shift -= 8;
+        }
     }
+    if (changed)
+        showFields();
 }
 
 void TForm1::FormShow()
@@ -259,7 +249,9 @@ void TForm1::octetChange(int octet, int value)
 // selection the user made in it stays.
 void TForm1::showFields()
 {
-    for (const Binding &binding : bindings(*m_ui)) {
+    if (m_batching)
+        return;
+    for (const Binding &binding : m_bindings) {
         const QString text = shown(m_calc.*binding.field);
         std::visit(
             [&text](auto *control) {

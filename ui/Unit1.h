@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
 class QScrollBar;
 class TSpinEdit;
 class QMenu;
@@ -51,7 +54,8 @@ public:
     QString resultsText() const;
 
     // Sets the four octet inputs to the octets of `address`, most significant first; each
-    // input whose text changes raises its change event as if the value had been typed.
+    // input whose text changes raises its change event as if the value had been typed, and
+    // refreshed() follows once, after the last.
     void setAddress(std::uint32_t address);
 
     // The handlers, bound to the show event, the four octet inputs and the prefix control.
@@ -82,7 +86,16 @@ private:
     void octetChange(int octet, int value);
     void showFields();
 
+    // A display field of the calculator and the control that shows it.
+    struct Binding {
+        const DisplayField SubnetCalculator::*field;
+        std::variant<QLabel *, QLineEdit *> control;
+    };
+    std::vector<Binding> bindFields();
+
     std::unique_ptr<Ui::TForm1> m_ui;
     SubnetCalculator m_calc;
+    std::vector<Binding> m_bindings;
+    bool m_batching = false; // setAddress shows the fields once, at its end
     std::vector<MenuEntries> m_menuEntries;
 };

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedCase{"FullWidth", "１９２．１６８．１．１３０／２６", 0xC0A80182, 26},
                     AcceptedCase{"FullWidthCommaAndMask", "１０．０．０．１，２５５．０．０．０",
                                  0x0A000001, 8},
+                    AcceptedCase{"IdeographicFullStops", "10。0｡0。1/8", 0x0A000001, 8},
                     AcceptedCase{"LeadingZerosAreDecimal", "010.001.000.009/08", 0x0A010009, 8},
                     AcceptedCase{"Prefix1", "128.0.0.0/1", 0x80000000, 1},
                     AcceptedCase{"Prefix32", "1.2.3.4/32", 0x01020304, 32},

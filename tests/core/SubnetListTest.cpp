@@ -52,8 +52,14 @@ void ExpectRow(const SubnetList &list, std::uint32_t index, const std::string &w
     EXPECT_EQ(subnetCellText(row, prefix, Last), e.last) << at;
     EXPECT_EQ(subnetCellText(row, prefix, Broadcast), e.broadcastDotted) << at;
     EXPECT_EQ(subnetCellText(row, prefix, Hosts), e.maxHosts) << at;
-    const std::uint32_t rows = list.rowCount();
-    EXPECT_EQ(row.classicCounted, rows == 1 || (index != 0 && index != rows - 1)) << at;
+    // The classic count leaves out subnet zero (the one that starts where the parent starts)
+    // and the all-ones subnet (the one that ends where the parent ends), unless it is the
+    // whole parent.
+    const std::uint32_t parentEnd = parent | ~Mask(list.networkBits());
+    const bool whole = prefix == list.networkBits();
+    const std::uint32_t subnetEnd = network | ~Mask(prefix);
+    const bool zeroOrAllOnes = network == parent || subnetEnd == parentEnd;
+    EXPECT_EQ(row.classicCounted, whole || !zeroOrAllOnes) << at;
 }
 
 TEST(SubnetListTest, EveryPrefixOfEveryClassAgainstTheReference)
@@ -92,6 +98,46 @@ TEST(SubnetListTest, EveryPrefixOfEveryClassAgainstTheReference)
                 << where;
         }
     }
+}
+
+// Any shorter prefix of the address as the parent: the rows split that block, and the classful
+// constructor is the same list when the parent is the class's network part.
+TEST(SubnetListTest, AnyParentBlock)
+{
+    const std::uint32_t address = 0x0A141E28; // 10.20.30.40
+    const SubnetList b(address, 24, ParentPrefix{16});
+    ASSERT_EQ(b.rowCount(), 256U);
+    EXPECT_EQ(b.parentNetwork(), 0x0A140000U);
+    EXPECT_EQ(subnetCellText(b.row(0), 24, Subnet), "10.20.0.0/24");
+    EXPECT_EQ(subnetCellText(b.row(255), 24, Subnet), "10.20.255.0/24");
+    EXPECT_EQ(b.addressRow(), 30U);
+
+    std::mt19937 random(7);
+    for (int prefix = 1; prefix <= 32; ++prefix) {
+        for (int parent = 1; parent <= prefix; ++parent) {
+            const SubnetList list(address, prefix, ParentPrefix{parent});
+            const std::string where =
+                "/" + std::to_string(prefix) + " in /" + std::to_string(parent);
+            ASSERT_EQ(list.rowCount(), std::uint64_t{1} << (prefix - parent)) << where;
+            EXPECT_EQ(list.parentPrefix(), parent) << where;
+            const std::uint32_t last = list.rowCount() - 1;
+            std::uniform_int_distribution<std::uint32_t> any(0, last);
+            for (const std::uint32_t index : {0U, last, any(random)}) {
+                const SubnetRow row = list.row(index);
+                const std::uint32_t size = ~Mask(prefix);
+                EXPECT_EQ(row.network, (address & Mask(parent)) + index * (size + 1)) << where;
+                EXPECT_EQ(row.broadcast, row.network + size) << where;
+                EXPECT_EQ(row.first, row.network + (prefix <= 30)) << where;
+                EXPECT_EQ(row.last, row.broadcast - (prefix <= 30)) << where;
+                EXPECT_EQ(row.hosts, prefix == 32 ? 1 : prefix == 31 ? 2 : size - 1) << where;
+            }
+            EXPECT_EQ(list.row(list.addressRow()).network, address & Mask(prefix)) << where;
+        }
+    }
+    EXPECT_EQ(SubnetList(address, 24, ParentPrefix{8}), SubnetList(address, 24, 8));
+    EXPECT_EQ(SubnetList(0x80000000, 32, ParentPrefix{1}).rowCount(), 1U << 31);
+    EXPECT_THROW(SubnetList(address, 24, ParentPrefix{0}), std::invalid_argument);
+    EXPECT_THROW(SubnetList(address, 24, ParentPrefix{25}), std::invalid_argument);
 }
 
 TEST(SubnetListTest, TheLargestListIsClassAAtSlash32)
@@ -176,7 +222,12 @@ TEST(SubnetListTest, CsvRecordsFollowRfc4180)
     appendCsvRecord(csv, list.row(1), 26);
     EXPECT_EQ(csv, "序号,子网,第一个可用地址,最后一个可用地址,广播地址,可用主机数\r\n"
                    "1,192.168.1.64/26,192.168.1.65,192.168.1.126,192.168.1.127,62\r\n");
-    EXPECT_EQ(Utf8Bom, "\xEF\xBB\xBF");
+    // The byte-order mark is U+FEFF in UTF-8: 1110xxxx 10xxxxxx 10xxxxxx.
+    constexpr char32_t bom = 0xFEFF;
+    const std::string encoded{static_cast<char>(0xE0 | bom >> 12),
+                              static_cast<char>(0x80 | (bom >> 6 & 0x3F)),
+                              static_cast<char>(0x80 | (bom & 0x3F))};
+    EXPECT_EQ(Utf8Bom, encoded);
 }
 
 // The export's fast writer against the plain record, on every list of a few addresses:

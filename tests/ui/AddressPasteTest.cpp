@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
 
@@ -37,6 +38,8 @@ private slots:
     void copyCidr();
     void pasteAddressEntry_data();
     void pasteAddressEntry();
+    void setAddressTellsFollowersOnce_data();
+    void setAddressTellsFollowersOnce();
 
 private:
     QStringList octetTexts()
@@ -341,5 +344,33 @@ void AddressPasteTest::pasteAddressEntry()
     QCOMPARE(octet(3)->text(), octets[2]); // leaving the third input did not clamp anything
 }
 
+void AddressPasteTest::setAddressTellsFollowersOnce_data()
+{
+    QTest::addColumn<quint32>("address");
+    QTest::addColumn<int>("told");
+    QTest::newRow("all four octets change") << quint32{0xC0A80182} << 1;
+    QTest::newRow("one octet changes") << quint32{0x00000005} << 1;
+    QTest::newRow("nothing changes") << quint32{0} << 0;
+}
+
+// Followers (the list, the planner) recompute on refreshed(): they must hear of the new
+// address once, when the window already shows all of it, not after each octet.
+void AddressPasteTest::setAddressTellsFollowersOnce()
+{
+    QFETCH(quint32, address);
+    QFETCH(int, told);
+
+    QStringList shownWhenTold;
+    QSignalSpy spy(&form(), &TForm1::refreshed);
+    connect(&form(), &TForm1::refreshed, this, [&] { shownWhenTold << form().resultsText(); });
+    form().setAddress(address);
+
+    QCOMPARE(spy.count(), told);
+    QCOMPARE(differenceFromReference(address, prefix()->value()), QString());
+    if (told > 0)
+        QCOMPARE(shownWhenTold.last(), form().resultsText());
+}
+
 TOLVANE_TEST_MAIN(AddressPasteTest)
+
 #include "AddressPasteTest.moc"

@@ -5,6 +5,8 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 
+#include "ui/shared/DisplaySystem.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -14,6 +16,9 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+
+#include <optional>
+#include <vector>
 
 class DesktopTest : public QObject, public WindowFixture
 {
@@ -37,6 +42,8 @@ private slots:
     void contextMenuCopiesAllResults();
     void resultFieldMenuHasTheWindowEntries();
     void colouredFieldsKeepDarkTextUnderADarkPalette();
+    void displaySystem_data();
+    void displaySystem();
 };
 
 void DesktopTest::accessibleNames_data()
@@ -295,6 +302,61 @@ void DesktopTest::colouredFieldsKeepDarkTextUnderADarkPalette()
                 darkPixels += QColor(image.pixel(x, y)).lightness() < 80 ? 1 : 0;
         QVERIFY2(darkPixels >= 20, name); // the glyphs of its text
     }
+}
+
+void DesktopTest::displaySystem_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY
+    QTest::addColumn<QString>("platform");        // empty: Qt chooses
+
+    const QStringList noArguments{QStringLiteral("tolvane-subnet")};
+    QTest::newRow("X11 desktop") << noArguments << QStringList{"", ":0", ""} << "xcb";
+    QTest::newRow("Wayland desktop with XWayland")
+        << noArguments << QStringList{"", ":0", "wayland-0"} << "xcb;wayland";
+    QTest::newRow("Wayland alone") << noArguments << QStringList{"", "", "wayland-0"} << "wayland";
+    QTest::newRow("no display") << noArguments << QStringList{"", "", ""} << "";
+    QTest::newRow("the user's QT_QPA_PLATFORM")
+        << noArguments << QStringList{"wayland", ":0", "wayland-0"} << "";
+    QTest::newRow("the user's -platform")
+        << QStringList{"tolvane-subnet", "-platform", "wayland"} << QStringList{"", ":0", ""} << "";
+    QTest::newRow("the user's --platform") << QStringList{"tolvane-subnet", "--platform", "xcb"}
+                                           << QStringList{"", "", "wayland-0"} << "";
+}
+
+void DesktopTest::displaySystem()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, platform);
+
+    const char *const names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    const auto set = [](const char *name, const std::optional<QByteArray> &value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    std::optional<QByteArray> saved[3];
+    for (int i = 0; i < 3; ++i) {
+        if (qEnvironmentVariableIsSet(names[i]))
+            saved[i] = qgetenv(names[i]);
+        set(names[i],
+            environment[i].isEmpty() ? std::nullopt : std::optional(environment[i].toUtf8()));
+    }
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 3; ++i)
+            set(names[i], saved[i]);
+    });
+    std::vector<QByteArray> bytes;
+    for (const QString &argument : arguments)
+        bytes.push_back(argument.toUtf8());
+    std::vector<const char *> argv;
+    for (const QByteArray &argument : bytes)
+        argv.push_back(argument.constData());
+
+    QCOMPARE(QString::fromUtf8(preferredPlatform(static_cast<int>(argv.size()), argv.data())),
+             platform);
 }
 
 TOLVANE_TEST_MAIN(DesktopTest)

@@ -4,9 +4,14 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 
+#include "ui/SubnetListWindow.h"
+
 #include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
 
 class LayoutTest : public QObject, public WindowFixture
 {
@@ -23,6 +28,7 @@ private slots:
     void labelsFitTheirCaptions();
     void tabOrder();
     void lookIsTheDocumentedOne();
+    void otherWindowsShareTheScale();
 };
 
 void LayoutTest::window()
@@ -33,6 +39,14 @@ void LayoutTest::window()
     QCOMPARE(form().minimumSize(), QSize(502, 462));
     QCOMPARE(form().maximumSize(), QSize(502, 462));
     QCOMPARE(form().pos(), QPoint(357, 106));
+
+    // Laid out in logical pixels, drawn at the desktop's scale: the scaled runs of this test
+    // say which they gave.
+    const qreal scale = qEnvironmentVariableIsSet("TOLVANE_TEST_SCALE")
+                            ? qEnvironmentVariable("TOLVANE_TEST_SCALE").toDouble()
+                            : 1.0;
+    QCOMPARE(form().devicePixelRatioF(), scale);
+    QCOMPARE(form().grab().size(), (QSizeF(502, 462) * scale).toSize());
 
     const Qt::WindowFlags flags = form().windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -163,6 +177,13 @@ void LayoutTest::controls()
         QVERIFY(edit->isReadOnly());
         QVERIFY(!edit->hasFrame());
         QCOMPARE(edit->palette().color(QPalette::Base), background);
+        // Drawn at its stored place at the window's scale: the inner corners of its colour.
+        const qreal scale = form().devicePixelRatioF();
+        const QImage picture = form().grab().toImage();
+        const QRect onForm(edit->mapTo(&form(), QPoint(0, 0)), edit->size());
+        for (const QPoint inner :
+             {onForm.topLeft() + QPoint(1, 1), onForm.bottomRight() - QPoint(1, 1)})
+            QCOMPARE(picture.pixelColor((QPointF(inner) * scale).toPoint()), background);
         QCOMPARE(edit->text(), caption);
         QVERIFY(edit->focusPolicy() & Qt::TabFocus);
         QVERIFY(edit->maxLength() >= 32767); // program texts are never cut
@@ -211,6 +232,8 @@ void LayoutTest::tabOrder()
 // an intended change of the look, this writes the new picture and says how to take it over.
 void LayoutTest::lookIsTheDocumentedOne()
 {
+    if (form().devicePixelRatioF() != 1.0)
+        QSKIP("the documented picture is the window at 96 dpi");
     for (const auto &[k, keys] : {std::pair{1, "192"}, {2, "168"}, {3, "1"}, {4, "130"}})
         retype(k, QString::fromLatin1(keys));
     prefix()->setValue(26);
@@ -228,6 +251,36 @@ void LayoutTest::lookIsTheDocumentedOne()
     QFAIL(qPrintable(QStringLiteral("the window no longer looks like %1; if the change is "
                                     "intended, take the new picture over: cp %2 %1")
                          .arg(QDir::cleanPath(documented), drawn)));
+}
+
+// Menus, message boxes and the subnet list scale by the window's factor and by no second one of
+// their own: fonts given in points and the style's sizes are as large in logical pixels as at
+// 96 dpi.
+void LayoutTest::otherWindowsShareTheScale()
+{
+    QMenu menu(&form());
+    menu.addAction(QStringLiteral("复制全部结果"));
+    menu.popup(form().mapToGlobal(QPoint(10, 10)));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("子网列表"), QStringLiteral("无法导出"),
+                    QMessageBox::Ok, &form());
+    box.show();
+    SubnetListWindow *list = SubnetListWindow::showFor(form());
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    const auto header = list->findChild<QHeaderView *>();
+    QVERIFY(header);
+
+    for (QWidget *widget : {static_cast<QWidget *>(&menu), static_cast<QWidget *>(&box),
+                            static_cast<QWidget *>(header)}) {
+        QCOMPARE(widget->window()->devicePixelRatioF(), form().devicePixelRatioF());
+        const QFont font = widget->font();
+        if (font.pointSizeF() > 0)
+            QCOMPARE(QFontInfo(font).pixelSize(), qRound(font.pointSizeF() * 96 / 72));
+        else
+            QCOMPARE(QFontInfo(font).pixelSize(), 13); // the window's own font
+        // The classic style's scroll bars are 16 pixels wide at 96 dpi.
+        QCOMPARE(widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget), 16);
+    }
+    list->close();
 }
 
 TOLVANE_TEST_MAIN(LayoutTest)

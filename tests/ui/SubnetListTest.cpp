@@ -51,23 +51,7 @@ private slots:
 void SubnetListTest::menuEntryOpensTheList()
 {
     QVERIFY(!listWindow());
-    QStringList entries;
-    QTimer::singleShot(0, this, [&entries] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions()) {
-            entries << action->text();
-            if (action->text() == QStringLiteral("列出全部子网…"))
-                action->trigger();
-        }
-        menu->close();
-    });
-    QWidget *heading = control("Label9");
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
-                            heading->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(heading, &event);
-
+    const QStringList entries = useWindowMenu(QStringLiteral("列出全部子网…"));
     QVERIFY2(entries.contains(QStringLiteral("列出全部子网…")), qPrintable(entries.join(u' ')));
     SubnetListWindow *window = listWindow();
     QVERIFY(window);

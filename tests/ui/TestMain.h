@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A main() for a window test: the program's own application object (no DPI scaling, the
-// classic style, Qt's Chinese texts) on the offscreen platform unless told otherwise.
+// A main() for a window test: the program's own application object (the classic style, Qt's
+// Chinese texts, the filters every window gets) on the offscreen platform unless told otherwise.
 
 #include "ui/TApplication.h"
 

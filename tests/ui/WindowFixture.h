@@ -12,12 +12,15 @@
 #include "ui/WindowFeatures.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -84,6 +87,29 @@ protected:
         for (int i = 1; i <= steps * direction; ++i)
             send(QEvent::MouseMove, grab + QPointF(direction * i * perStep, 0), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, grab + QPointF(steps * perStep, 0), Qt::NoButton);
+    }
+
+    // Opens the window's context menu (as a right click on a heading does), triggers `entry`
+    // in it and returns the text of every entry.
+    QStringList useWindowMenu(const QString &entry)
+    {
+        QStringList entries;
+        QTimer::singleShot(0, m_form.get(), [&entries, entry] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions()) {
+                entries << action->text();
+                if (action->text() == entry)
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QWidget *heading = control(QStringLiteral("Label9"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                heading->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(heading, &event);
+        return entries;
     }
 
     QString text(const QString &name)

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// Prints the route summary's speed figures:
+//   merge   `tolvane-subnet summarize` of 1,000,000 random networks (/16 to /32) on standard
+//           input against `iprange --optimize` on the same file, in the same run; the outputs
+//           must be the same once iprange's bare addresses are written as /32, as ours are
+//   max K   the best summary within K routes at 10^4 and at 10^6 networks, in process: time
+//           per network stays flat when the work grows linearly
+//
+// Usage: tolvane-summary-bench [PROGRAM]  (the program built beside it by default)
+
+#include "core/summary/Merge.h"
+#include "core/summary/Summarize.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+std::vector<summary::Block> RandomNetworks(std::size_t count, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<summary::Block> blocks(count);
+    for (summary::Block &block : blocks) {
+        block.prefix = 16 + static_cast<int>(random() % 17);
+        const std::uint32_t mask = ~std::uint32_t{0} << (32 - block.prefix);
+        block.network = static_cast<std::uint32_t>(random()) & mask;
+    }
+    return blocks;
+}
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Median wall time of a shell command over `runs` runs; exits when the command fails.
+double TimeCommand(const std::string &command, int runs)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "failed: %s\n", command.c_str());
+            std::exit(1);
+        }
+        times.push_back(Seconds(Clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// iprange prints a /32 as a bare address; every line of ours is a CIDR.
+std::string WithHostPrefixes(const std::string &text)
+{
+    std::istringstream lines(text);
+    std::string out, line;
+    while (std::getline(lines, line))
+        out += line + (line.find('/') == std::string::npos ? "/32\n" : "\n");
+    return out;
+}
+
+int Merge(const std::string &program)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("tolvane-summary-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path input = dir / "networks.txt", ours = dir / "ours.txt",
+                   theirs = dir / "iprange.txt";
+    {
+        std::string text;
+        for (const summary::Block &block : RandomNetworks(1000000, 1)) {
+            summary::appendBlock(text, block);
+            text += '\n';
+        }
+        std::ofstream(input, std::ios::binary) << text;
+    }
+    constexpr int Runs = 5;
+    // Alternating would not change the medians; one warm-up each fills the page cache.
+    const std::string oursCommand =
+        "'" + program + "' summarize < '" + input.string() + "' > '" + ours.string() + "'";
+    const std::string theirsCommand =
+        "iprange --optimize < '" + input.string() + "' > '" + theirs.string() + "'";
+    TimeCommand(oursCommand, 1);
+    TimeCommand(theirsCommand, 1);
+    const double oursTime = TimeCommand(oursCommand, Runs);
+    const double theirsTime = TimeCommand(theirsCommand, Runs);
+
+    const std::string oursText = ReadFile(ours);
+    const bool same = oursText == WithHostPrefixes(ReadFile(theirs));
+    std::printf("merge: 1,000,000 random networks (/16 to /32) -> %zu CIDRs\n",
+                static_cast<std::size_t>(std::count(oursText.begin(), oursText.end(), '\n')));
+    std::printf("  tolvane-subnet summarize   %7.3f s (median of %d)\n", oursTime, Runs);
+    std::printf("  iprange --optimize         %7.3f s (median of %d)\n", theirsTime, Runs);
+    std::printf("  ratio                      %7.2f\n", oursTime / theirsTime);
+    std::printf("  outputs identical (iprange's /32 written out): %s\n", same ? "yes" : "NO");
+    fs::remove_all(dir);
+    return same ? 0 : 1;
+}
+
+void BestWithinK()
+{
+    std::printf(
+        "max K: best summary within K routes of random networks (/16 to /32), in process\n");
+    for (const std::uint32_t k : {8U, 64U}) {
+        for (const std::size_t count : {std::size_t{10000}, std::size_t{1000000}}) {
+            const std::vector<summary::Block> networks = RandomNetworks(count, 2);
+            std::vector<summary::Range> ranges;
+            for (const summary::Block &block : networks)
+                ranges.push_back(block.range());
+            const std::vector<summary::Block> merged =
+                summary::exactMerge(*summary::unionOf(ranges));
+            const int runs = count < 100000 ? 21 : 3;
+            std::vector<double> times;
+            std::size_t routes = 0;
+            for (int run = 0; run < runs; ++run) {
+                const auto start = Clock::now();
+                routes = summary::bestSummary(merged, k)->routes.size();
+                times.push_back(Seconds(Clock::now() - start));
+            }
+            std::sort(times.begin(), times.end());
+            const double time = times[times.size() / 2];
+            std::printf("  K=%-3u %8zu networks (%7zu merged) -> %2zu routes  %9.2f ms  %6.0f ns "
+                        "per merged block\n",
+                        k, count, merged.size(), routes, time * 1e3,
+                        time * 1e9 / static_cast<double>(merged.size()));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string program = argc > 1 ? argv[1] : TOLVANE_PROGRAM;
+    const int status = Merge(program);
+    BestWithinK();
+    return status;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "cli/AclCommand.h"
+
+#include "cli/Arguments.h"
+#include "cli/EntryInput.h"
+#include "core/summary/Merge.h"
+#include "core/summary/Wildcard.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+int RunOnStandardInput(CommandArguments arguments, std::ostream &out, std::ostream &err)
+{
+    return runAcl(arguments, std::cin, out, err);
+}
+
+} // namespace
+
+int runAcl(CommandArguments arguments, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    const ParsedArguments parsed = parseArguments(arguments, {"--huawei", "--cisco"}, {});
+    if (parsed.has("--huawei") && parsed.has("--cisco"))
+        throw UsageError("--huawei 与 --cisco 只能选一个");
+    const auto form = parsed.has("--cisco") ? summary::AclForm::Cisco : summary::AclForm::HuaweiH3c;
+
+    EntryInput input = readEntryInput("acl", parsed.positional, in, err);
+    std::string text;
+    for (const summary::Block &block :
+         summary::exactMerge(*summary::unionOf(std::move(input.ranges)))) {
+        text += summary::aclLine(block, form);
+        text += '\n';
+        flushBlock(text, out);
+    }
+    flushBlock(text, out, true);
+    return input.anyWrong ? exit_status::Problems : exit_status::Ok;
+}
+
+Command aclCommand()
+{
+    return {
+        "acl",
+        "acl [--huawei|--cisco] [ENTRY...]",
+        "为条目的精确汇总逐条写出 ACL 规则（地址与反掩码）：--huawei 华为/华三格式（默认）\n"
+        "      rule permit source 192.168.1.0 0.0.0.255；--cisco 思科格式 permit 192.168.1.0\n"
+        "      0.0.0.255，单个地址为 permit host 10.0.0.5。没有条目参数时读标准输入",
+        "acl 192.168.1.0/24\n"
+        "acl --cisco 10.0.0.5-10.0.0.12",
+        RunOnStandardInput,
+    };
+}

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "cli/PlanCommand.h"
+
+#include "cli/Arguments.h"
+#include "cli/TextTable.h"
+#include "core/plan/PlanFile.h"
+#include "core/plan/PlanTable.h"
+#include "core/plan/Vlsm.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+Plan readFile(std::string_view path)
+{
+    std::ifstream file{std::string(path), std::ios::binary};
+    std::ostringstream bytes;
+    if (file)
+        bytes << file.rdbuf();
+    if (!file || file.bad())
+        throw UsageError("--file " + quotedArgument(path) + "：无法读取（" + std::strerror(errno) +
+                         "）");
+    auto read = readPlanFile(bytes.str());
+    if (const auto *error = std::get_if<PlanFileError>(&read))
+        throw UsageError("--file " + quotedArgument(path) + "：" + error->message);
+    return std::get<Plan>(std::move(read));
+}
+
+// ROW: HOSTS, NAME=HOSTS or NAME=CIDR. A name may hold "=", a value never does.
+PlanRow readRow(std::string_view argument)
+{
+    const auto equals = argument.rfind('=');
+    const std::string_view value =
+        equals == std::string_view::npos ? argument : argument.substr(equals + 1);
+    if (std::holds_alternative<EmptyValue>(readRowValue(value)))
+        throw UsageError("ROW " + quotedArgument(argument) + " 缺少主机数或网络");
+    if (equals == std::string_view::npos)
+        return {{}, std::string(argument), {}};
+    return {std::string(argument.substr(0, equals)), std::string(value), {}};
+}
+
+int readGrowth(std::string_view text)
+{
+    int growth = 0;
+    bool digits = !text.empty() && text.size() <= 4;
+    for (const char c : text) {
+        digits = digits && c >= '0' && c <= '9';
+        growth = growth * 10 + (c - '0');
+    }
+    if (!digits || growth > MaxGrowthPercent)
+        throw UsageError("--growth " + quotedArgument(text) + " 不是 0.." +
+                         std::to_string(MaxGrowthPercent) + " 的整数");
+    return growth;
+}
+
+Plan planFrom(const ParsedArguments &arguments)
+{
+    Plan plan;
+    if (const auto path = arguments.value("--file")) {
+        if (!arguments.positional.empty())
+            throw UsageError("有了 --file 就不再给 PARENT 和 ROW：" +
+                             quotedArgument(arguments.positional.front()));
+        plan = readFile(*path);
+    } else {
+        if (arguments.positional.empty())
+            throw UsageError("缺少 PARENT（父网络，如 192.168.1.0/24）");
+        plan.parent = std::string(arguments.positional.front());
+        plan.rows.reserve(arguments.positional.size() - 1);
+        for (std::size_t i = 1; i < arguments.positional.size(); ++i)
+            plan.rows.push_back(readRow(arguments.positional[i]));
+    }
+    plan.options.gateway = plan.options.gateway || arguments.has("--gateway");
+    plan.options.p2p31 = plan.options.p2p31 || arguments.has("--p2p31");
+    if (const auto growth = arguments.value("--growth"))
+        plan.options.growthPercent = readGrowth(*growth);
+    if (const auto parent = readParent(plan.parent); std::holds_alternative<BlockError>(parent))
+        throw UsageError((arguments.value("--file") ? "--file 中的" : "PARENT ") +
+                         std::get<BlockError>(parent).reason);
+    return plan;
+}
+
+// Why each row that does not fit or is wrong, one a line.
+std::string problems(const PlanResult &result)
+{
+    std::string text;
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        const RowResult &row = result.rows[i];
+        if (row.state == RowState::DoesNotFit || row.state == RowState::Error)
+            text += "第 " + std::to_string(i + 1) + " 行" +
+                    (row.state == RowState::DoesNotFit ? "放不下：" : "有误：") + row.reason + '\n';
+    }
+    return text;
+}
+
+void writeCsv(std::ostream &out, const Plan &plan, const PlanResult &result,
+              const std::vector<std::size_t> &order)
+{
+    std::string text;
+    appendPlanCsvHeader(text);
+    for (const std::size_t row : order) {
+        appendPlanCsvRecord(text, plan, result, row);
+        if (text.size() >= (1U << 20)) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    }
+    for (const CidrBlock &block : result.free)
+        appendFreeCsvRecord(text, block);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void writeTable(std::ostream &out, const Plan &plan, const PlanResult &result,
+                const std::vector<std::size_t> &order)
+{
+    using namespace plan_columns;
+    TextTable table;
+    table.addRow({Names.begin(), Names.end()});
+    const auto cells = [](auto appendCell) {
+        std::vector<std::string> line(Count);
+        for (int column = 0; column < Count; ++column)
+            appendCell(line[static_cast<std::size_t>(column)], column);
+        return line;
+    };
+    for (const std::size_t row : order)
+        table.addRow(cells([&](std::string &cell, int column) {
+            appendPlanCell(cell, plan, result, row, column);
+        }));
+    for (const CidrBlock &block : result.free)
+        table.addRow(
+            cells([&](std::string &cell, int column) { appendFreeCell(cell, block, column); }));
+    out << table.text() << '\n' << planSummaryText(result) << '\n' << problems(result);
+}
+
+int runPlan(CommandArguments arguments, std::ostream &out, std::ostream &err)
+{
+    const ParsedArguments parsed = parseArguments(
+        arguments, {"--gateway", "--p2p31", "--by-address", "--csv"}, {"--growth", "--file"});
+    const Plan plan = planFrom(parsed);
+    const PlanResult result = allocatePlan(plan);
+    std::vector<std::size_t> order;
+    if (parsed.has("--by-address")) {
+        order = rowsByAddress(result);
+    } else {
+        order.resize(result.rows.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+    }
+    if (parsed.has("--csv")) {
+        writeCsv(out, plan, result, order);
+        if (result.hasProblems())
+            err << planSummaryText(result) << '\n' << problems(result);
+    } else {
+        writeTable(out, plan, result, order);
+    }
+    return result.hasProblems() ? exit_status::Problems : exit_status::Ok;
+}
+
+} // namespace
+
+Command planCommand()
+{
+    return {
+        "plan",
+        "plan PARENT ROW... [--gateway] [--p2p31] [--growth P] [--by-address] [--csv]\n"
+        "  plan --file PLAN.json [选项]",
+        "按主机数规划子网（VLSM）。ROW 为 HOSTS、NAME=HOSTS 或 NAME=CIDR（已占用的网络）。\n"
+        "      --gateway 每个子网加一个网关地址；--p2p31 两台主机的链路用 /31；\n"
+        "      --growth P 预留 P% 增长；--by-address 按地址排序；--csv 输出 CSV",
+        "plan 192.168.1.0/24 销售部=50 研发部=30 财务部=10 链路=2\n"
+        "plan 192.168.1.0/24 50 30 服务器=192.168.1.64/28 --growth 20 --csv\n"
+        "plan --file 规划.json --by-address",
+        runPlan,
+    };
+}

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "cli/SplitCommand.h"
+
+#include "cli/Arguments.h"
+#include "cli/TextTable.h"
+#include "core/SubnetList.h"
+#include "core/plan/Plan.h"
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+int readPrefix(std::string_view text, const CidrBlock &network)
+{
+    const std::string_view digits = text.starts_with('/') ? text.substr(1) : text;
+    int prefix = 0;
+    bool valid = !digits.empty() && digits.size() <= 2;
+    for (const char c : digits) {
+        valid = valid && c >= '0' && c <= '9';
+        prefix = prefix * 10 + (c - '0');
+    }
+    if (!valid || prefix < 1 || prefix > 32)
+        throw UsageError("PREFIX " + quotedArgument(text) + " 不是 1..32 的掩码位数");
+    if (prefix < network.prefix)
+        throw UsageError("PREFIX " + quotedArgument(text) + " 比网络 " + formatBlock(network) +
+                         " 的 /" + std::to_string(network.prefix) + " 短");
+    return prefix;
+}
+
+// The rows go out in chunks of this many bytes: memory stays the same at any count.
+constexpr std::size_t ChunkBytes = std::size_t{1} << 18;
+
+void writeCsv(std::ostream &out, const SubnetList &list)
+{
+    std::string header;
+    appendCsvHeader(header);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    const auto buffer = std::make_unique<char[]>(ChunkBytes + MaxRecordBytes);
+    CsvRecordWriter writer;
+    char *end = buffer.get();
+    for (std::uint32_t i = 0, rows = list.rowCount(); i < rows && out; ++i) {
+        end = writer.write(end, list.row(i), list.prefix());
+        if (static_cast<std::size_t>(end - buffer.get()) >= ChunkBytes) {
+            out.write(buffer.get(), end - buffer.get());
+            end = buffer.get();
+        }
+    }
+    out.write(buffer.get(), end - buffer.get());
+}
+
+void writeTable(std::ostream &out, const SubnetList &list)
+{
+    using namespace subnet_columns;
+    const auto cells = [&list](const SubnetRow &row) {
+        std::vector<std::string> line;
+        for (int column = 0; column < Count; ++column)
+            line.push_back(subnetCellText(row, list.prefix(), column));
+        return line;
+    };
+    // The last row has the widest cells: each of its octets is the highest in the block.
+    std::vector<std::size_t> widths;
+    const auto last = cells(list.row(list.rowCount() - 1));
+    for (std::size_t column = 0; column < Names.size(); ++column)
+        widths.push_back(std::max(displayWidth(Names[column]), last[column].size()));
+    std::string text;
+    appendTableLine(text, {Names.begin(), Names.end()}, widths);
+    for (std::uint32_t i = 0, rows = list.rowCount(); i < rows && out; ++i) {
+        appendTableLine(text, cells(list.row(i)), widths);
+        if (text.size() >= ChunkBytes) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
+}
+
+int runSplit(CommandArguments arguments, std::ostream &out, std::ostream &)
+{
+    const ParsedArguments parsed = parseArguments(arguments, {"--csv"}, {});
+    if (parsed.positional.empty())
+        throw UsageError("缺少 NETWORK（要分割的网络，如 10.0.0.0/8）");
+    if (parsed.positional.size() < 2)
+        throw UsageError("缺少 PREFIX（子网的掩码位数，如 24）");
+    if (parsed.positional.size() > 2)
+        throw UsageError("多余的参数 " + quotedArgument(parsed.positional[2]));
+    const auto network = readParent(parsed.positional[0]);
+    if (const auto *error = std::get_if<BlockError>(&network))
+        throw UsageError("NETWORK " + error->reason);
+    const CidrBlock block = std::get<CidrBlock>(network);
+    const int prefix = readPrefix(parsed.positional[1], block);
+    const SubnetList list(block.network, prefix, ParentPrefix{block.prefix});
+    if (parsed.has("--csv"))
+        writeCsv(out, list);
+    else
+        writeTable(out, list);
+    return exit_status::Ok;
+}
+
+} // namespace
+
+Command splitCommand()
+{
+    return {
+        "split",
+        "split NETWORK PREFIX [--csv]",
+        "列出 NETWORK 按 /PREFIX 分成的每个子网（序号、子网、第一个和最后一个可用地址、\n"
+        "      广播地址、可用主机数），边算边输出，行数再多内存也不增长",
+        "split 192.168.1.0/24 26\n"
+        "split 10.0.0.0/8 24 --csv > 子网.csv",
+        runSplit,
+    };
+}

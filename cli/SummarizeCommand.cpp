@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "cli/SummarizeCommand.h"
+
+#include "cli/Arguments.h"
+#include "cli/EntryInput.h"
+#include "core/summary/Merge.h"
+#include "core/summary/Summarize.h"
+
+#include <iostream>
+#include <limits>
+#include <string>
+
+namespace {
+
+// K: 1..2^32-1.
+std::uint32_t RouteCount(std::string_view text)
+{
+    std::uint64_t value = 0;
+    bool valid = !text.empty() && text.size() <= 10;
+    for (const char c : text) {
+        valid = valid && c >= '0' && c <= '9';
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!valid || value < 1 || value > std::numeric_limits<std::uint32_t>::max())
+        throw UsageError("--max " + quotedArgument(text) + " 不是 1 以上的路由条数");
+    return static_cast<std::uint32_t>(value);
+}
+
+int RunOnStandardInput(CommandArguments arguments, std::ostream &out, std::ostream &err)
+{
+    return runSummarize(arguments, std::cin, out, err);
+}
+
+} // namespace
+
+int runSummarize(CommandArguments arguments, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    const ParsedArguments parsed = parseArguments(arguments, {"--absorbed"}, {"--max"});
+    const auto max = parsed.value("--max");
+    const std::uint32_t maxRoutes = max ? RouteCount(*max) : 0;
+    const bool absorbed = parsed.has("--absorbed");
+
+    EntryInput input = readEntryInput("summarize", parsed.positional, in, err);
+    const std::vector<summary::Block> merged =
+        summary::exactMerge(*summary::unionOf(std::move(input.ranges)));
+    std::vector<summary::Block> shown;
+    if (max) {
+        summary::Summary best = *summary::bestSummary(merged, maxRoutes);
+        shown = absorbed ? std::move(best.absorbed) : std::move(best.routes);
+    } else if (!absorbed) {
+        shown = merged; // the exact merge absorbs nothing
+    }
+
+    std::string text;
+    for (const summary::Block &block : shown) {
+        summary::appendBlock(text, block);
+        text += '\n';
+        flushBlock(text, out);
+    }
+    flushBlock(text, out, true);
+    return input.anyWrong ? exit_status::Problems : exit_status::Ok;
+}
+
+Command summarizeCommand()
+{
+    return {
+        "summarize",
+        "summarize [--max K] [--absorbed] [ENTRY...]",
+        "路由汇总：每行输出一个 CIDR，按地址顺序。默认为精确汇总（恰好覆盖全部条目的最少网段）；\n"
+        "      --max K 为最多 K 条、吸收地址最少的汇总；--absorbed 输出汇总吸收的网段而不是路由。\n"
+        "      条目可为 10.1.192.0/24、10.1.192.0 255.255.255.0、10.0.0.5 或 10.0.0.5-10.0.0.12；\n"
+        "      没有条目参数时读标准输入（每行一个，或以空格、逗号分隔）",
+        "summarize 10.1.192.0/24 10.1.193.0/24\n"
+        "summarize --max 1 --absorbed < 路由.txt",
+        RunOnStandardInput,
+    };
+}

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+#include "core/plan/PlanFile.h"
+
+#include "core/plan/Json.h"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = JsonValue::Kind;
+
+struct Refusal {
+    std::string message;
+};
+
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Null:
+        return "null";
+    case Kind::Bool:
+        return "true/false";
+    case Kind::Number:
+        return "数字";
+    case Kind::String:
+        return "文字";
+    case Kind::Array:
+        return "列表";
+    case Kind::Object:
+        return "对象";
+    }
+    return "";
+}
+
+// A member that must have `kind` when it is there; `where` names it for the message.
+const JsonValue *optional(const JsonValue &object, std::string_view name, Kind kind,
+                          const std::string &where)
+{
+    const JsonValue *value = object.member(name);
+    if (value && value->kind != kind)
+        throw Refusal{where + " " + std::string(name) + " 应为" + kindName(kind) + "，这里是" +
+                      kindName(value->kind)};
+    return value;
+}
+
+bool isWholeNumber(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void readVersion(const JsonValue &root)
+{
+    const JsonValue *version = root.member("version");
+    if (!version)
+        throw Refusal{"缺少版本号（version）"};
+    if (version->kind != Kind::Number || !isWholeNumber(version->text) || version->text.size() > 9)
+        throw Refusal{"版本号 " + quotedText(version->text) + " 无效"};
+    const int number = std::stoi(version->text);
+    if (number > PlanFormatVersion)
+        throw Refusal{"文件的版本 " + std::to_string(number) + " 比本程序能读的版本 " +
+                      std::to_string(PlanFormatVersion) + " 新，请用新版程序打开"};
+    if (number < 1)
+        throw Refusal{"版本号 " + quotedText(version->text) + " 无效"};
+}
+
+PlanOptions readOptions(const JsonValue &root)
+{
+    PlanOptions options;
+    const JsonValue *object = optional(root, "options", Kind::Object, "选项");
+    if (!object)
+        return options;
+    if (const JsonValue *v = optional(*object, "gateway", Kind::Bool, "选项"))
+        options.gateway = v->boolean;
+    if (const JsonValue *v = optional(*object, "p2p31", Kind::Bool, "选项"))
+        options.p2p31 = v->boolean;
+    if (const JsonValue *v = object->member("growthPercent")) {
+        const bool valid = v->kind == Kind::Number && isWholeNumber(v->text) &&
+                           v->text.size() <= 4 && std::stoi(v->text) <= MaxGrowthPercent;
+        if (!valid)
+            throw Refusal{"预留增长 growthPercent " +
+                          quotedText(v->kind == Kind::Number ? v->text : kindName(v->kind)) +
+                          " 不是 0.." + std::to_string(MaxGrowthPercent) + " 的整数"};
+        options.growthPercent = std::stoi(v->text);
+    }
+    return options;
+}
+
+PlanRow readRow(const JsonValue &item, std::size_t index)
+{
+    const std::string where = rowLabel(index);
+    if (item.kind != Kind::Object)
+        throw Refusal{where + "应为对象，这里是" + kindName(item.kind)};
+    PlanRow row;
+    if (const JsonValue *name = optional(item, "name", Kind::String, where))
+        row.name = name->text;
+    if (const JsonValue *answer = optional(item, "answer", Kind::String, where))
+        row.answer = answer->text;
+    const JsonValue *hosts = item.member("hosts");
+    const JsonValue *network = optional(item, "network", Kind::String, where);
+    if (hosts && network)
+        throw Refusal{where + "：既有主机数（hosts）又有网络（network），只能有一个"};
+    if (hosts) {
+        if (hosts->kind != Kind::Number && hosts->kind != Kind::String)
+            throw Refusal{where + "：主机数应为整数，这里是" + kindName(hosts->kind)};
+        const RowValue value = readRowValue(hosts->text);
+        if (const auto *error = std::get_if<ValueError>(&value))
+            throw Refusal{where + "：" + error->reason};
+        if (!std::holds_alternative<HostsValue>(value))
+            throw Refusal{where + "：主机数" + quotedText(hosts->text) + "不是整数"};
+        row.value = std::to_string(std::get<HostsValue>(value).hosts);
+    } else if (network) {
+        const RowValue value = readRowValue(network->text);
+        if (const auto *error = std::get_if<ValueError>(&value))
+            throw Refusal{where + "：" + error->reason};
+        if (!std::holds_alternative<FixedValue>(value))
+            throw Refusal{where + "：网络" + quotedText(network->text) + "应写成 a.b.c.d/p"};
+        row.value = network->text;
+    }
+    return row;
+}
+
+Plan readPlan(const JsonValue &root)
+{
+    const JsonValue *format = root.kind == Kind::Object ? root.member("format") : nullptr;
+    if (!format || format->kind != Kind::String || format->text != PlanFormatName)
+        throw Refusal{"这不是子网规划文件（没有格式名“" + std::string(PlanFormatName) + "”）"};
+    readVersion(root);
+    Plan plan;
+    if (const JsonValue *parent = optional(root, "parent", Kind::String, "父网络"))
+        plan.parent = parent->text;
+    plan.options = readOptions(root);
+    if (const JsonValue *rows = optional(root, "rows", Kind::Array, "行列表")) {
+        plan.rows.reserve(rows->items.size());
+        for (std::size_t i = 0; i < rows->items.size(); ++i)
+            plan.rows.push_back(readRow(rows->items[i], i));
+    }
+    return plan;
+}
+
+void appendBool(std::string &out, bool value)
+{
+    out += value ? "true" : "false";
+}
+
+} // namespace
+
+std::variant<Plan, PlanFileError> readPlanFile(std::string_view bytes)
+{
+    auto json = readJson(bytes);
+    if (const auto *error = std::get_if<JsonError>(&json))
+        return PlanFileError{"文件已损坏（" + error->reason + "）"};
+    try {
+        return readPlan(std::get<JsonValue>(json));
+    } catch (const Refusal &refusal) {
+        return PlanFileError{refusal.message};
+    }
+}
+
+std::variant<std::string, PlanFileError> writePlanFile(const Plan &plan)
+{
+    std::string out = "{\n  \"format\": ";
+    appendJsonString(out, PlanFormatName);
+    out += ",\n  \"version\": " + std::to_string(PlanFormatVersion) + ",\n  \"parent\": ";
+    appendJsonString(out, plan.parent);
+    out += ",\n  \"options\": {\"gateway\": ";
+    appendBool(out, plan.options.gateway);
+    out += ", \"p2p31\": ";
+    appendBool(out, plan.options.p2p31);
+    out += ", \"growthPercent\": " + std::to_string(plan.options.growthPercent) + "},\n";
+    out += "  \"rows\": [";
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        const PlanRow &row = plan.rows[i];
+        out += i == 0 ? "\n    {\"name\": " : ",\n    {\"name\": ";
+        appendJsonString(out, row.name);
+        const RowValue value = readRowValue(row.value);
+        if (const auto *hosts = std::get_if<HostsValue>(&value)) {
+            out += ", \"hosts\": " + std::to_string(hosts->hosts);
+        } else if (std::holds_alternative<FixedValue>(value)) {
+            out += ", \"network\": ";
+            appendJsonString(out, row.value);
+        } else if (const auto *error = std::get_if<ValueError>(&value)) {
+            return PlanFileError{rowLabel(i) + "：" + error->reason};
+        }
+        if (!row.answer.empty()) {
+            out += ", \"answer\": ";
+            appendJsonString(out, row.answer);
+        }
+        out += '}';
+    }
+    out += plan.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/summary/Block.h"
+#include "core/summary/Progress.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Summaries that may take in addresses no entry holds: into one block (汇总为一条), or into at
+// most K blocks with the fewest addresses taken in (最多 K 条). Both say what they absorb.
+namespace summary {
+
+struct Summary {
+    std::vector<Block> routes;   // in address order
+    std::vector<Block> absorbed; // the fewest blocks inside the routes that no entry covers
+    std::uint64_t absorbedAddresses = 0;
+};
+
+// Both take `merged`, the exact merge of the entries (exactMerge), and give no routes for none.
+
+// The smallest single block that covers every merged block: 10.1.193.0/24, .194, .196, .198 →
+// 10.1.192.0/21, absorbing .192/24, .195/24, .197/24, .199/24 (1,024 addresses).
+Summary singleSummary(std::span<const Block> merged);
+
+// At most `maxRoutes` (>= 1) blocks that cover every merged block with the fewest absorbed
+// addresses; among equal answers fewer blocks win, then the lower blocks: the block lists in
+// address order are compared block by block, a lower network first, then at the same network the
+// smaller block. 172.16.0.0/24, .1.0/24, .3.0/24 → with 1: 172.16.0.0/22 absorbing 172.16.2.0/24;
+// with 2: 172.16.0.0/23 and 172.16.3.0/24, absorbing nothing.
+//
+// A dynamic programme over the binary trie of the n merged blocks, each node's best answer for
+// 1..K routes from its two children's: time O(n · K), linear in n for a fixed K, and memory
+// O(n · min(K, 32)). Progress counts trie nodes.
+std::optional<Summary> bestSummary(std::span<const Block> merged, std::uint32_t maxRoutes,
+                                   const ProgressReport &progress = {});
+
+// `routes` with the fewest blocks inside them that no merged block covers, and their address
+// count. Both sorted; every merged block lies inside some route.
+Summary withAbsorbed(std::vector<Block> routes, std::span<const Block> merged);
+
+} // namespace summary

@@ -1,0 +1,356 @@
+// SPDX-License-Identifier: MIT
+// The exact merge, the single summary and the best summary within K routes: the worked
+// examples as rows, the edges of the address space, and random sets against models of their
+// own: a bitmap over a small window of addresses, and a brute-force search over sets of blocks.
+
+#include "core/RowName.h"
+#include "core/summary/EntryReader.h"
+#include "core/summary/Merge.h"
+#include "core/summary/Summarize.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// 32 random bits at a time.
+struct Random {
+    std::mt19937 engine;
+    std::uint32_t operator()() { return static_cast<std::uint32_t>(engine()); }
+};
+
+using namespace summary;
+
+std::vector<Block> MergedOf(const std::string &text)
+{
+    const auto read = readEntries(text);
+    EXPECT_TRUE(read && read->wrong.empty()) << text;
+    return exactMerge(*unionOf(read->entries));
+}
+
+// Written as CIDRs.
+std::vector<Block> BlocksOf(const std::string &text)
+{
+    std::vector<Block> blocks;
+    const Entries read = *readEntries(text);
+    for (const auto &entry : read.entries)
+        blocks.push_back({entry.range.first, 32 - std::countr_zero(entry.range.size())});
+    return blocks;
+}
+
+std::vector<Range> UnionOf(std::span<const Block> blocks)
+{
+    std::vector<Range> ranges;
+    for (const Block &block : blocks)
+        ranges.push_back(block.range());
+    return *unionOf(ranges);
+}
+
+struct Example {
+    std::string name;
+    std::string entries;
+    int maxRoutes; // 0: the exact merge; -1: the single summary
+    std::string routes;
+    std::string absorbed; // their union
+    std::size_t absorbedBlocks;
+    std::uint64_t absorbedAddresses;
+};
+
+// A failing row names itself instead of dumping its bytes.
+void PrintTo(const Example &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class Examples : public testing::TestWithParam<Example>
+{
+};
+
+TEST_P(Examples, GiveTheirRoutesAndWhatTheyAbsorb)
+{
+    const Example &row = GetParam();
+    const std::vector<Block> merged = MergedOf(row.entries);
+    Summary summary;
+    if (row.maxRoutes == 0)
+        summary.routes = merged;
+    else if (row.maxRoutes < 0)
+        summary = singleSummary(merged);
+    else
+        summary = *bestSummary(merged, static_cast<std::uint32_t>(row.maxRoutes));
+    EXPECT_EQ(summary.routes, BlocksOf(row.routes));
+    // The fewest blocks of a union are the only ones of their number.
+    const Entries absorbed = *readEntries(row.absorbed);
+    EXPECT_EQ(UnionOf(summary.absorbed), *unionOf(absorbed.entries));
+    EXPECT_EQ(summary.absorbed.size(), row.absorbedBlocks);
+    EXPECT_EQ(summary.absorbedAddresses, row.absorbedAddresses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Summary, Examples,
+    testing::Values(
+        Example{"neighbours_merge", "10.1.192.0/24 10.1.193.0/24", 0, "10.1.192.0/23", "", 0, 0},
+        Example{"duplicates_and_contained_drop_out",
+                "10.1.0.0/16 10.1.2.0/24 10.1.0.0/16 10.1.255.255", 0, "10.1.0.0/16", "", 0, 0},
+        Example{"odd_edged_range", "10.0.0.5-10.0.0.12", 0,
+                "10.0.0.5/32 10.0.0.6/31 10.0.0.8/30 10.0.0.12/32", "", 0, 0},
+        Example{"overlapping_ranges", "10.0.0.5-10.0.0.9 10.0.0.8-10.0.0.16 10.0.0.17", 0,
+                "10.0.0.5/32 10.0.0.6/31 10.0.0.8/29 10.0.0.16/31", "", 0, 0},
+        Example{"lowest_and_highest", "255.255.255.255 0.0.0.0", 0, "0.0.0.0/32 255.255.255.255/32",
+                "", 0, 0},
+        Example{"whole_space_from_halves", "128.0.0.0/1 0.0.0.0-127.255.255.255", 0, "0.0.0.0/0",
+                "", 0, 0},
+        Example{"whole_space_from_odd_ranges", "0.0.0.1-255.255.255.255 0.0.0.0", 0, "0.0.0.0/0",
+                "", 0, 0},
+        Example{"top_edge_range", "255.255.255.250-255.255.255.255", 0,
+                "255.255.255.250/31 255.255.255.252/30", "", 0, 0},
+        Example{"single_example", "10.1.193.0/24 10.1.194.0/24 10.1.196.0/24 10.1.198.0/24", -1,
+                "10.1.192.0/21", "10.1.192.0/24 10.1.195.0/24 10.1.197.0/24 10.1.199.0/24", 4,
+                1024},
+        Example{"single_of_the_edges", "0.0.0.0\n255.255.255.255", -1, "0.0.0.0/0",
+                "0.0.0.1-255.255.255.254", 62, 4294967294},
+        Example{"single_of_one_block", "172.16.4.0/22", -1, "172.16.4.0/22", "", 0, 0},
+        Example{"single_of_nothing", "", -1, "", "", 0, 0},
+        Example{"best_of_one", "172.16.0.0/24 172.16.1.0/24 172.16.3.0/24", 1, "172.16.0.0/22",
+                "172.16.2.0/24", 1, 256},
+        Example{"best_of_two", "172.16.0.0/24 172.16.1.0/24 172.16.3.0/24", 2,
+                "172.16.0.0/23 172.16.3.0/24", "", 0, 0},
+        Example{"best_with_room_to_spare", "172.16.0.0/24 172.16.1.0/24 172.16.3.0/24", 64,
+                "172.16.0.0/23 172.16.3.0/24", "", 0, 0},
+        // 0 2 5 7 in /24 steps inside 10.0.0.0/21: with three routes 0.0/22 + 5 + 7 and
+        // 0 + 2 + 4.0/22 both absorb two; the second starts with the smaller block.
+        Example{"best_tie_lower_routes", "10.0.0.0/24 10.0.2.0/24 10.0.5.0/24 10.0.7.0/24", 3,
+                "10.0.0.0/24 10.0.2.0/24 10.0.4.0/22", "10.0.4.0/24 10.0.6.0/24", 2, 512},
+        // Four routes absorbing 4 against one absorbing 4: fewer routes win.
+        Example{"best_tie_fewer_routes", "10.0.0.0/24 10.0.2.0/24 10.0.5.0/24 10.0.7.0/24", 2,
+                "10.0.0.0/21", "10.0.1.0/24 10.0.3.0/24 10.0.4.0/24 10.0.6.0/24", 4, 1024},
+        Example{"best_of_the_edges", "0.0.0.0\n0.0.0.3\n255.255.255.255", 2,
+                "0.0.0.0/30 255.255.255.255/32", "0.0.0.1/32 0.0.0.2/32", 2, 2}),
+    RowName{});
+
+// A small aligned window of the address space, as a bitmap.
+class Window
+{
+public:
+    static constexpr int Bits = 8;
+    static constexpr std::uint32_t Size = 1U << Bits;
+
+    explicit Window(std::uint32_t base) : m_base(base) {}
+
+    std::uint32_t base() const { return m_base; }
+    void cover(Range range)
+    {
+        for (std::uint64_t a = range.first; a <= range.last; ++a)
+            m_covered[a - m_base] = true;
+    }
+    bool covered(std::uint32_t offset) const { return m_covered[offset]; }
+
+    // Whether every address (or none) of the aligned block at offset, with `bits` host bits,
+    // is covered.
+    bool all(std::uint32_t offset, int bits, bool value) const
+    {
+        for (std::uint32_t a = offset; a < offset + (1U << bits); ++a)
+            if (m_covered[a] != value)
+                return false;
+        return true;
+    }
+
+    // The aligned blocks inside [offset, offset + 2^bits) whose addresses all have `value`
+    // while their parent's do not: the fewest blocks of that set, by definition of aligned.
+    void maximal(std::uint32_t offset, int bits, bool value, std::vector<Block> &out) const
+    {
+        if (all(offset, bits, value)) {
+            out.push_back({m_base + offset, 32 - bits});
+        } else if (bits > 0) {
+            maximal(offset, bits - 1, value, out);
+            maximal(offset + (1U << (bits - 1)), bits - 1, value, out);
+        }
+    }
+
+private:
+    std::uint32_t m_base;
+    std::vector<bool> m_covered = std::vector<bool>(Size);
+};
+
+struct RandomSet {
+    Window window;
+    std::vector<Entry> entries;
+};
+
+// Bases at both ends of the address space and anywhere between.
+RandomSet MakeRandomSet(Random &random, int maxEntries)
+{
+    const std::uint32_t bases[] = {0, ~0U << Window::Bits, random() & (~0U << Window::Bits)};
+    RandomSet set{Window(bases[random() % 3]), {}};
+    const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(maxEntries));
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t a = random() % Window::Size, b = random() % Window::Size;
+        Range range{set.window.base() + std::min(a, b), set.window.base() + std::max(a, b)};
+        if (random() % 2) {
+            const int bits = static_cast<int>(random() % 5);
+            range.first &= ~0U << bits;
+            range.last = range.first | ((1U << bits) - 1);
+        }
+        set.window.cover(range);
+        set.entries.push_back({range, static_cast<std::uint32_t>(i + 1)});
+    }
+    return set;
+}
+
+TEST(Summary, RandomSetsMergeAndSummarizeAsTheBitmapSays)
+{
+    Random random{std::mt19937(1)};
+    for (int round = 0; round < 3000; ++round) {
+        const RandomSet set = MakeRandomSet(random, 12);
+        const Window &window = set.window;
+        const auto ranges = unionOf(set.entries);
+        ASSERT_TRUE(ranges);
+        const std::vector<Block> merged = exactMerge(*ranges);
+
+        std::vector<Block> expected;
+        window.maximal(0, Window::Bits, true, expected);
+        ASSERT_EQ(merged, expected) << "round " << round;
+        std::uint64_t covered = 0;
+        for (std::uint32_t a = 0; a < Window::Size; ++a)
+            covered += window.covered(a);
+        EXPECT_EQ(addressCount(*ranges), covered);
+
+        // The smallest block from the lowest covered address that reaches the highest.
+        std::uint32_t low = 0, high = Window::Size - 1;
+        while (!window.covered(low))
+            ++low;
+        while (!window.covered(high))
+            --high;
+        int bits = 0;
+        while ((low >> bits) != (high >> bits))
+            ++bits;
+        const std::uint32_t start = low >> bits << bits;
+        std::vector<Block> absorbed;
+        window.maximal(start, bits, false, absorbed);
+
+        const Summary single = singleSummary(merged);
+        ASSERT_EQ(single.routes, (std::vector<Block>{{window.base() + start, 32 - bits}}));
+        EXPECT_EQ(single.absorbed, absorbed) << "round " << round;
+        std::uint64_t absorbedCount = 0;
+        for (std::uint32_t a = start; a < start + (1U << bits); ++a)
+            absorbedCount += !window.covered(a);
+        EXPECT_EQ(single.absorbedAddresses, absorbedCount);
+    }
+}
+
+// Every cover of the window's covered addresses by at most k disjoint blocks, each holding a
+// covered address: the first address not yet covered takes a block of each size in turn.
+struct Candidate {
+    std::uint64_t absorbed = 0;
+    std::vector<Block> routes;
+
+    // Fewer absorbed, fewer routes, then route by route: lower network, then smaller block.
+    auto key() const
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
+        for (const Block &route : routes)
+            order.emplace_back(route.network, route.last());
+        return std::make_tuple(absorbed, routes.size(), order);
+    }
+};
+
+void Search(const Window &window, std::uint32_t from, std::size_t k, Candidate &current,
+            std::optional<Candidate> &best)
+{
+    while (from < Window::Size && !window.covered(from))
+        ++from;
+    if (from == Window::Size) {
+        if (!best || current.key() < best->key())
+            best = current;
+        return;
+    }
+    if (current.routes.size() == k)
+        return;
+    for (int bits = 0; bits <= Window::Bits; ++bits) {
+        const std::uint32_t start = from >> bits << bits;
+        if (!current.routes.empty() && window.base() + start <= current.routes.back().last())
+            break; // would overlap the previous route, and so would every larger block
+        std::uint64_t absorbed = 0;
+        for (std::uint32_t a = start; a < start + (1U << bits); ++a)
+            absorbed += !window.covered(a);
+        current.routes.push_back({window.base() + start, 32 - bits});
+        current.absorbed += absorbed;
+        Search(window, start + (1U << bits), k, current, best);
+        current.absorbed -= absorbed;
+        current.routes.pop_back();
+    }
+}
+
+TEST(Summary, BestWithinKMatchesABruteForceSearch)
+{
+    Random random{std::mt19937(2)};
+    for (int round = 0; round < 1500; ++round) {
+        const RandomSet set = MakeRandomSet(random, 8);
+        const std::vector<Block> merged = exactMerge(*unionOf(set.entries));
+        const auto k = 1 + random() % 6;
+        Candidate current;
+        std::optional<Candidate> best;
+        Search(set.window, 0, k, current, best);
+        ASSERT_TRUE(best);
+
+        const auto summary = bestSummary(merged, static_cast<std::uint32_t>(k));
+        ASSERT_TRUE(summary);
+        ASSERT_EQ(summary->routes, best->routes) << "round " << round << " k " << k;
+        EXPECT_EQ(summary->absorbedAddresses, best->absorbed);
+        std::vector<Block> absorbed;
+        for (const Block &route : best->routes)
+            set.window.maximal(route.network - set.window.base(), 32 - route.prefix, false,
+                               absorbed);
+        EXPECT_EQ(summary->absorbed, absorbed);
+    }
+}
+
+// Over the whole address space: one route is the single summary, enough routes are the exact
+// merge, and more routes never absorb more.
+TEST(Summary, BestWithinKAgreesWithTheOtherSummaries)
+{
+    Random random{std::mt19937(3)};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Range> ranges;
+        for (int i = 0; i < 2000; ++i) {
+            const int prefix = 8 + static_cast<int>(random() % 25);
+            const Block block{random() & (~0U << (32 - prefix)), prefix};
+            ranges.push_back(block.range());
+        }
+        const std::vector<Block> merged = exactMerge(*unionOf(ranges));
+        const Summary single = singleSummary(merged);
+        const Summary one = *bestSummary(merged, 1);
+        EXPECT_EQ(one.routes, single.routes);
+        EXPECT_EQ(one.absorbed, single.absorbed);
+        EXPECT_EQ(bestSummary(merged, static_cast<std::uint32_t>(merged.size()))->routes, merged);
+        std::uint64_t previous = single.absorbedAddresses;
+        for (std::uint32_t k : {2U, 3U, 8U, 64U, 500U}) {
+            const Summary best = *bestSummary(merged, k);
+            EXPECT_LE(best.routes.size(), k);
+            EXPECT_LE(best.absorbedAddresses, previous);
+            previous = best.absorbedAddresses;
+        }
+    }
+}
+
+TEST(Summary, LongOperationsStopWhenProgressSaysSo)
+{
+    std::vector<Range> ranges;
+    for (std::uint32_t i = 0; i < 300000; ++i)
+        ranges.push_back({i * 4, i * 4});
+    int calls = 0;
+    const auto refuse = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_LE(done, total);
+        return ++calls < 2;
+    };
+    EXPECT_FALSE(unionOf(ranges, refuse));
+    EXPECT_EQ(calls, 2);
+    const std::vector<Block> merged = exactMerge(*unionOf(ranges));
+    calls = 0;
+    EXPECT_FALSE(bestSummary(merged, 8, refuse));
+    EXPECT_EQ(calls, 2);
+}
+
+} // namespace

@@ -1,0 +1,589 @@
+// SPDX-License-Identifier: MIT
+// The route summary window through the real widgets: opening it, typing and pasting entries,
+// the three summaries, wrong entries, K, the binary view, ACL lines, the wildcard check,
+// setting the main window from a block, and cancelling a long run.
+
+#include "TestMain.h"
+#include "WindowFixture.h"
+
+#include "ui/summary/BinaryView.h"
+#include "ui/summary/DocumentReader.h"
+#include "ui/summary/ResultPane.h"
+#include "ui/summary/SummaryWindow.h"
+#include "ui/summary/WildcardPanel.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMessageBox>
+#include <QMetaEnum>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <functional>
+
+class SummaryWindowTest : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void menuEntriesOpenTheWindowAndCopyTheWildcard_data();
+    void menuEntriesOpenTheWindowAndCopyTheWildcard();
+    void shortcutClashesWithNoStandardKey();
+    void resultPanes_data();
+    void resultPanes();
+    void pastedFullWidthEntries();
+    void wrongEntriesAreListedWithTheirLine();
+    void kChangesTheAnswer();
+    void binaryViewMarksTheCommonPrefix();
+    void doubleClickSetsTheMainWindow_data();
+    void doubleClickSetsTheMainWindow();
+    void copyButtonCopiesTheWholeResult();
+    void aclChooser();
+    void wildcardCheck_data();
+    void wildcardCheck();
+    void openReadsAFile();
+    void cancelLeavesTheWindowUsable();
+    void anEditDuringTheWorkSupersedesIt();
+    void closingTheMainWindowDuringTheWork();
+    void documentReaderGivesThePlainText_data();
+    void documentReaderGivesThePlainText();
+
+private:
+    // Ctrl+Shift+R in the main window, made active first as the window manager would.
+    SummaryWindow *openSummary()
+    {
+        form().activateWindow();
+        if (!QTest::qWaitForWindowActive(&form()))
+            return nullptr;
+        QTest::keyClick(&form(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *window = form().findChild<SummaryWindow *>();
+        if (window && !QTest::qWaitForWindowActive(window))
+            return nullptr;
+        return window;
+    }
+    SummaryWindow *summaryWindow() { return form().findChild<SummaryWindow *>(); }
+    ResultPane *pane(const QString &name) { return summaryWindow()->findChild<ResultPane *>(name); }
+    QStringList rows(const QString &name)
+    {
+        QStringList lines;
+        ResultPane *result = pane(name);
+        for (int row = 0; row < result->rowCount(); ++row)
+            lines << result->rowText(row);
+        return lines;
+    }
+    // Types the text into the input as a user does, lines ended by Return.
+    void type(const QString &text)
+    {
+        QPlainTextEdit *input = summaryWindow()->input();
+        input->setFocus();
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(input, Qt::Key_Return);
+            QTest::keyClicks(input, lines.at(i));
+        }
+    }
+    void paste(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        summaryWindow()->input()->setFocus();
+        QTest::keyClick(summaryWindow()->input(), Qt::Key_V, Qt::ControlModifier);
+    }
+    // 200,000 lines of /24 networks (every /24 of 10.0.0.0/8, three times over, and some):
+    // long enough that progress shows before the results.
+    static QString manyNetworks()
+    {
+        QString text;
+        for (int i = 0; i < 200000; ++i)
+            text += QStringLiteral("10.%1.%2.0/24\n").arg(i >> 8 & 255).arg(i & 255);
+        return text;
+    }
+    // Runs `action` once, at the first progress the window shows, while the work surely runs.
+    void atFirstProgress(const std::function<void()> &action)
+    {
+        auto *progress = summaryWindow()->findChild<QProgressBar *>(QStringLiteral("progress"));
+        auto *connection = new QMetaObject::Connection;
+        *connection =
+            connect(progress, &QProgressBar::valueChanged, this, [connection, action](int value) {
+                if (value <= 0)
+                    return;
+                QObject::disconnect(*connection);
+                delete connection;
+                action();
+            });
+    }
+    bool waitForResults()
+    {
+        return QTest::qWaitFor([this] { return !summaryWindow()->isComputing(); }, 20000);
+    }
+    // As a mouse sends it: QTest::mouseDClick leaves out the second press, which item views
+    // need to take the double click on the row pressed.
+    static void doubleClick(QListView *view, int row)
+    {
+        QWidget *viewport = view->viewport();
+        const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+};
+
+void SummaryWindowTest::menuEntriesOpenTheWindowAndCopyTheWildcard_data()
+{
+    QTest::addColumn<int>("prefixLength");
+    QTest::addColumn<QString>("wildcard");
+    QTest::newRow("/26") << 26 << "0.0.0.63";
+    QTest::newRow("/1") << 1 << "127.255.255.255";
+    QTest::newRow("/21") << 21 << "0.0.7.255";
+    QTest::newRow("/32") << 32 << "0.0.0.0";
+}
+
+void SummaryWindowTest::menuEntriesOpenTheWindowAndCopyTheWildcard()
+{
+    QFETCH(int, prefixLength);
+    QFETCH(QString, wildcard);
+    prefix()->setValue(prefixLength);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const QStringList entries = useWindowMenu(QStringLiteral("复制反掩码"));
+    QVERIFY2(entries.contains(QStringLiteral("路由汇总…")), qPrintable(entries.join(u' ')));
+    QCOMPARE(QGuiApplication::clipboard()->text(), wildcard);
+
+    QVERIFY(!summaryWindow());
+    useWindowMenu(QStringLiteral("路由汇总…"));
+    SummaryWindow *window = summaryWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), QStringLiteral("路由汇总"));
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    // Esc closes it; the shortcut brings the same one back.
+    QTest::keyClick(window->input(), Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(openSummary(), window);
+    QCOMPARE(form().findChildren<SummaryWindow *>().size(), 1);
+}
+
+void SummaryWindowTest::shortcutClashesWithNoStandardKey()
+{
+    QKeySequence shortcut;
+    for (const QAction *action : form().actions())
+        if (action->text() == QStringLiteral("路由汇总…"))
+            shortcut = action->shortcut();
+    QCOMPARE(shortcut, QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    const QMetaEnum keys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+    for (int i = 0; i < keys.keyCount(); ++i) {
+        const auto key = static_cast<QKeySequence::StandardKey>(keys.value(i));
+        QVERIFY2(!QKeySequence::keyBindings(key).contains(shortcut), keys.key(i));
+    }
+    // Nor the window's other entries: the subnet list and the planner.
+    QVERIFY(shortcut != QKeySequence(QStringLiteral("Ctrl+L")));
+    QVERIFY(shortcut != QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+}
+
+void SummaryWindowTest::resultPanes_data()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("note"); // a part of the pane's note
+
+    const QString fourNets =
+        QStringLiteral("10.1.193.0/24\n10.1.194.0/24, 10.1.196.0/24 10.1.198.0/24");
+    const QString three = QStringLiteral("172.16.0.0/24\n172.16.1.0/24\n172.16.3.0/24");
+    QTest::newRow("neighbours merge")
+        << "10.1.192.0/24\n10.1.193.0/24" << 2 << "exactPane" << QStringList{"10.1.192.0/23"}
+        << "2 条输入合并为 1 条，共 512 个地址";
+    QTest::newRow("duplicates and contained drop out")
+        << "10.0.0.0/8\n10.1.0.0/16\n10.0.0.0/8\n10.255.255.255" << 2 << "exactPane"
+        << QStringList{"10.0.0.0/8"} << "";
+    QTest::newRow("address and mask, plain address")
+        << "192.168.1.0 255.255.255.0\n192.168.2.1" << 2 << "exactPane"
+        << QStringList{"192.168.1.0/24", "192.168.2.1/32"} << "";
+    QTest::newRow("odd range") << "10.0.0.5-10.0.0.12" << 2 << "exactPane"
+                               << QStringList{"10.0.0.5/32", "10.0.0.6/31", "10.0.0.8/30",
+                                              "10.0.0.12/32"}
+                               << "";
+    QTest::newRow("whole space as a range")
+        << "0.0.0.0-255.255.255.255" << 1 << "exactPane" << QStringList{"0.0.0.0/0"}
+        << "1 条输入合并为 1 条，共 4,294,967,296 个地址";
+    QTest::newRow("first and last address")
+        << "0.0.0.0\n255.255.255.255" << 1 << "singlePane" << QStringList{"0.0.0.0/0"} << "";
+    QTest::newRow("single summary")
+        << fourNets << 2 << "singlePane" << QStringList{"10.1.192.0/21"} << "";
+    QTest::newRow("single summary absorbs")
+        << fourNets << 2 << "singleAbsorbedPane"
+        << QStringList{"10.1.192.0/24", "10.1.195.0/24", "10.1.197.0/24", "10.1.199.0/24"}
+        << "吸收 4 个输入以外的地址块，共 1,024 个地址";
+    QTest::newRow("K=1") << three << 1 << "bestPane" << QStringList{"172.16.0.0/22"} << "";
+    QTest::newRow("K=1 absorbs") << three << 1 << "bestAbsorbedPane" << QStringList{"172.16.2.0/24"}
+                                 << "吸收 1 个输入以外的地址块，共 256 个地址";
+    QTest::newRow("K=2") << three << 2 << "bestPane"
+                         << QStringList{"172.16.0.0/23", "172.16.3.0/24"} << "";
+    QTest::newRow("K=2 absorbs nothing")
+        << three << 2 << "bestAbsorbedPane" << QStringList{} << "不吸收任何输入以外的地址";
+}
+
+void SummaryWindowTest::resultPanes()
+{
+    QFETCH(QString, entries);
+    QFETCH(int, k);
+    QFETCH(QString, pane);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, note);
+    QVERIFY(openSummary());
+    summaryWindow()->findChild<QSpinBox *>(QStringLiteral("maxRoutes"))->setValue(k);
+    type(entries);
+    QCOMPARE(summaryWindow()->input()->toPlainText(), entries);
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(pane), expected);
+    QVERIFY2(this->pane(pane)->note().contains(note), qPrintable(this->pane(pane)->note()));
+    QCOMPARE(rows(QStringLiteral("errorsPane")), QStringList());
+}
+
+void SummaryWindowTest::pastedFullWidthEntries()
+{
+    QVERIFY(openSummary());
+    paste(QStringLiteral("１０．１．１９２．０／２４\n１０。１。１９３。０／２４"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
+}
+
+void SummaryWindowTest::wrongEntriesAreListedWithTheirLine()
+{
+    QVERIFY(openSummary());
+    type(QStringLiteral("10.0.0.0/24\n10.0.0.300\n\n10.0.1.0/24 10.0.2.0/33\nabc"));
+    QVERIFY(waitForResults());
+    const QStringList wrong = rows(QStringLiteral("errorsPane"));
+    QCOMPARE(wrong.size(), 3);
+    QVERIFY2(wrong.at(0).startsWith(QStringLiteral("第 2 行 10.0.0.300：")), qPrintable(wrong[0]));
+    QVERIFY2(wrong.at(1).startsWith(QStringLiteral("第 4 行 10.0.2.0/33：")), qPrintable(wrong[1]));
+    QVERIFY2(wrong.at(2).startsWith(QStringLiteral("第 5 行 abc：")), qPrintable(wrong[2]));
+    for (const QString &line : wrong) // a reason follows the entry
+        QVERIFY2(!line.endsWith(u'：'), qPrintable(line));
+    QVERIFY(pane(QStringLiteral("errorsPane"))->note().contains(QStringLiteral("3 条有误")));
+    // The rest is summarized.
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/23"});
+
+    // Double click on a wrong entry selects its line in the input.
+    QListView *view = pane(QStringLiteral("errorsPane"))->view();
+    doubleClick(view, 1);
+    const QTextCursor cursor = summaryWindow()->input()->textCursor();
+    QCOMPARE(cursor.block().blockNumber(), 3);
+    QCOMPARE(cursor.selectedText(), QStringLiteral("10.0.1.0/24 10.0.2.0/33"));
+}
+
+void SummaryWindowTest::kChangesTheAnswer()
+{
+    QVERIFY(openSummary());
+    type(QStringLiteral("172.16.0.0/24\n172.16.1.0/24\n172.16.3.0/24"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("bestPane")), (QStringList{"172.16.0.0/23", "172.16.3.0/24"}));
+    auto *k = summaryWindow()->findChild<QSpinBox *>(QStringLiteral("maxRoutes"));
+    k->setFocus();
+    QTest::keyClick(k, Qt::Key_Down);
+    QCOMPARE(k->value(), 1);
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("bestPane")), QStringList{"172.16.0.0/22"});
+    QCOMPARE(rows(QStringLiteral("bestAbsorbedPane")), QStringList{"172.16.2.0/24"});
+    k->selectAll();
+    QTest::keyClicks(k, QStringLiteral("3"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("bestPane")), rows(QStringLiteral("exactPane")));
+    // The other results do not depend on K.
+    QCOMPARE(rows(QStringLiteral("singlePane")), QStringList{"172.16.0.0/22"});
+}
+
+void SummaryWindowTest::binaryViewMarksTheCommonPrefix()
+{
+    QVERIFY(openSummary());
+    type(QStringLiteral("10.1.193.0/24\n10.1.194.0/24\n10.1.196.0/24\n10.1.198.0/24\n"
+                        "10.1.192.9-10.1.192.10"));
+    QVERIFY(waitForResults());
+    auto *view = summaryWindow()->findChild<BinaryView *>();
+    QStringList lines;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (!text.startsWith(u'0') && !text.startsWith(u'1'))
+            continue;
+        lines << text;
+        // The digits in bold are exactly the first 21.
+        QString marked;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() == QFont::Bold)
+                marked += it.fragment().text();
+        QCOMPARE(marked, text.left(21 + 2).remove(u' '));
+    }
+    QCOMPARE(lines, (QStringList{
+                        "00001010 00000001 11000001 00000000  10.1.193.0/24",
+                        "00001010 00000001 11000010 00000000  10.1.194.0/24",
+                        "00001010 00000001 11000100 00000000  10.1.196.0/24",
+                        "00001010 00000001 11000110 00000000  10.1.198.0/24",
+                        "00001010 00000001 11000000 00001001  10.1.192.9-10.1.192.10（首）",
+                        "00001010 00000001 11000000 00001010  10.1.192.9-10.1.192.10（末）",
+                        "00001010 00000001 11000000 00000000  汇总 10.1.192.0/21",
+                    }));
+}
+
+void SummaryWindowTest::doubleClickSetsTheMainWindow_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint32>("network");
+    QTest::addColumn<int>("prefixLength");
+    QTest::newRow("single summary") << "singlePane" << 0 << 0x0A01C000U << 21;
+    QTest::newRow("absorbed block") << "singleAbsorbedPane" << 1 << 0x0A01C300U << 24;
+    QTest::newRow("exact merge") << "exactPane" << 2 << 0x0A01C400U << 24;
+    QTest::newRow("ACL line") << "aclPane" << 0 << 0x0A01C100U << 24;
+}
+
+void SummaryWindowTest::doubleClickSetsTheMainWindow()
+{
+    QFETCH(QString, pane);
+    QFETCH(int, row);
+    QFETCH(quint32, network);
+    QFETCH(int, prefixLength);
+    QVERIFY(openSummary());
+    type(QStringLiteral("10.1.193.0/24\n10.1.194.0/24\n10.1.196.0/24\n10.1.198.0/24"));
+    QVERIFY(waitForResults());
+    QListView *view = this->pane(pane)->view();
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QVERIFY(!rect.isEmpty());
+    doubleClick(view, row);
+    QCOMPARE(form().prefixLength(), prefixLength);
+    QCOMPARE(differenceFromReference(network, prefixLength), QString());
+    // Enter on the current row does the same.
+    prefix()->setValue(30);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(form().prefixLength(), prefixLength);
+}
+
+void SummaryWindowTest::copyButtonCopiesTheWholeResult()
+{
+    QVERIFY(openSummary());
+    type(QStringLiteral("10.0.0.5-10.0.0.12"));
+    QVERIFY(waitForResults());
+    QTest::mouseClick(pane(QStringLiteral("exactPane"))->copyButton(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("10.0.0.5/32\n10.0.0.6/31\n10.0.0.8/30\n10.0.0.12/32\n"));
+    // Ctrl+C in a list copies the selected lines.
+    QListView *view = pane(QStringLiteral("exactPane"))->view();
+    view->setFocus();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(1, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      view->visualRect(view->model()->index(2, 0)).center());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("10.0.0.6/31\n10.0.0.8/30\n"));
+}
+
+void SummaryWindowTest::aclChooser()
+{
+    QVERIFY(openSummary());
+    type(QStringLiteral("192.168.1.0/24\n10.0.0.5"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("aclPane")),
+             (QStringList{"rule permit source 10.0.0.5 0.0.0.0",
+                          "rule permit source 192.168.1.0 0.0.0.255"}));
+    auto *chooser = summaryWindow()->findChild<QComboBox *>(QStringLiteral("aclForm"));
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Down);
+    QCOMPARE(chooser->currentText(), QStringLiteral("Cisco"));
+    QCOMPARE(rows(QStringLiteral("aclPane")),
+             (QStringList{"permit host 10.0.0.5", "permit 192.168.1.0 0.0.0.255"}));
+    // A new input keeps the chosen form.
+    type(QStringLiteral("\n10.0.0.4"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("aclPane")),
+             (QStringList{"permit 10.0.0.4 0.0.0.1", "permit 192.168.1.0 0.0.0.255"}));
+}
+
+void SummaryWindowTest::wildcardCheck_data()
+{
+    QTest::addColumn<QString>("wildcard");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("shown"); // count, lowest, highest, ranges, match
+
+    QTest::newRow("not contiguous")
+        << "10.0.0.0 0.0.0.191"
+        << "10.0.0.130"
+        << QStringList{"128", "10.0.0.0", "10.0.0.191",
+                       "共 2 段\n10.0.0.0–10.0.0.63\n10.0.0.128–10.0.0.191", "10.0.0.130 匹配"};
+    QTest::newRow("between the ranges")
+        << "10.0.0.0 0.0.0.191"
+        << "10.0.0.64"
+        << QStringList{"128", "10.0.0.0", "10.0.0.191",
+                       "共 2 段\n10.0.0.0–10.0.0.63\n10.0.0.128–10.0.0.191", "10.0.0.64 不匹配"};
+    QTest::newRow("even addresses: first few and the rest counted")
+        << "0.0.0.0 255.255.255.254"
+        << "255.255.255.255"
+        << QStringList{"2,147,483,648", "0.0.0.0", "255.255.255.254",
+                       "共 2,147,483,648 段\n0.0.0.0\n0.0.0.2\n0.0.0.4\n0.0.0.6\n0.0.0.8\n"
+                       "0.0.0.10\n0.0.0.12\n0.0.0.14\n另有 2,147,483,640 段",
+                       "255.255.255.255 不匹配"};
+    QTest::newRow("host bits under the wildcard are ignored")
+        << "192.168.1.77 0.0.0.255"
+        << "192.168.1.1"
+        << QStringList{"256", "192.168.1.0", "192.168.1.255", "共 1 段\n192.168.1.0–192.168.1.255",
+                       "192.168.1.1 匹配"};
+    QTest::newRow("address to check is no address")
+        << "10.0.0.0 0.0.0.3"
+        << "10.0.0.0/30"
+        << QStringList{"4", "10.0.0.0", "10.0.0.3", "共 1 段\n10.0.0.0–10.0.0.3",
+                       "请输入一个地址，如 10.0.0.130"};
+}
+
+void SummaryWindowTest::wildcardCheck()
+{
+    QFETCH(QString, wildcard);
+    QFETCH(QString, address);
+    QFETCH(QStringList, shown);
+    QVERIFY(openSummary());
+    WildcardPanel *panel = summaryWindow()->findChild<WildcardPanel *>();
+    panel->wildcardInput()->setFocus();
+    QTest::keyClicks(panel->wildcardInput(), wildcard);
+    panel->addressInput()->setFocus();
+    QTest::keyClicks(panel->addressInput(), address);
+    QCOMPARE((QStringList{panel->countText(), panel->lowestText(), panel->highestText(),
+                          panel->rangesText(), panel->matchText()}),
+             shown);
+}
+
+void SummaryWindowTest::openReadsAFile()
+{
+    QVERIFY(openSummary());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("routes.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "10.1.192.0/24\r\n10.1.193.0/24\r\n");
+    file.close();
+    QString chosen = path;
+    summaryWindow()->setPathChooser([&chosen](QWidget *) { return chosen; });
+    QTest::mouseClick(summaryWindow()->findChild<QPushButton *>(QStringLiteral("openButton")),
+                      Qt::LeftButton);
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
+    QCOMPARE(rows(QStringLiteral("errorsPane")), QStringList());
+
+    // A file that cannot be read says why and leaves the input as it was.
+    chosen = dir.filePath(QStringLiteral("missing.txt"));
+    const QString before = summaryWindow()->input()->toPlainText();
+    QTest::mouseClick(summaryWindow()->findChild<QPushButton *>(QStringLiteral("openButton")),
+                      Qt::LeftButton);
+    auto *box = summaryWindow()->findChild<QMessageBox *>(QStringLiteral("summaryMessage"));
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(QStringLiteral("missing.txt")), qPrintable(box->text()));
+    box->accept();
+    QCOMPARE(summaryWindow()->input()->toPlainText(), before);
+}
+
+void SummaryWindowTest::cancelLeavesTheWindowUsable()
+{
+    QVERIFY(openSummary());
+    SummaryWindow *window = summaryWindow();
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    bool clicked = false;
+    atFirstProgress([&] {
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        clicked = true;
+    });
+    paste(manyNetworks());
+    QVERIFY(QTest::qWaitFor([&] { return clicked; }, 20000));
+    QVERIFY(!window->isComputing());
+    QVERIFY2(window->statusText().contains(QStringLiteral("已取消")),
+             qPrintable(window->statusText()));
+    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(pane(QStringLiteral("exactPane"))->rowCount(), 0);
+    // Results of the cancelled work, already on their way, do not show.
+    QTest::qWait(200);
+    QCOMPARE(pane(QStringLiteral("exactPane"))->rowCount(), 0);
+
+    // "重新计算" computes the same text again.
+    auto *restart = window->findChild<QPushButton *>(QStringLiteral("restartButton"));
+    QVERIFY(restart->isVisible());
+    QTest::mouseClick(restart, Qt::LeftButton);
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/8"});
+    QVERIFY(!restart->isVisible());
+    // And an edit computes again.
+    QTest::keyClick(window->input(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("10.1.192.0/24\n10.1.193.0/24"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
+    QVERIFY(!window->statusText().contains(QStringLiteral("已取消")));
+}
+
+void SummaryWindowTest::anEditDuringTheWorkSupersedesIt()
+{
+    QVERIFY(openSummary());
+    bool edited = false;
+    atFirstProgress([&] {
+        QTest::keyClick(summaryWindow()->input(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(summaryWindow()->input(), QStringLiteral("172.16.0.0/24 172.16.1.0/24"));
+        edited = true;
+    });
+    paste(manyNetworks());
+    QVERIFY(QTest::qWaitFor([&] { return edited; }, 20000));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"172.16.0.0/23"});
+    // What the superseded work found never shows, not even late.
+    QTest::qWait(200);
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"172.16.0.0/23"});
+}
+
+void SummaryWindowTest::closingTheMainWindowDuringTheWork()
+{
+    QVERIFY(openSummary());
+    bool working = false;
+    atFirstProgress([&working] { working = true; });
+    paste(manyNetworks());
+    QVERIFY(QTest::qWaitFor([&] { return working; }, 20000));
+    closeWindow(); // the summary window and its worker go with it
+    QTest::qWait(100);
+}
+
+void SummaryWindowTest::documentReaderGivesThePlainText_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString slice(DocumentReader::SliceCharacters - 1, u'a');
+    QTest::newRow("empty") << QString();
+    QTest::newRow("lines") << QStringLiteral("10.0.0.0/8\n\n192.168.1.0/24\n");
+    QTest::newRow("line separator and no-break space")
+        << QStringLiteral("10.0.0.0/8\u2028192.168.1.0\u00a0255.255.255.0");
+    QTest::newRow("a line end on the slice boundary") << slice + QStringLiteral("\nb\nc");
+    QTest::newRow("a surrogate pair across the slice boundary")
+        << slice + QStringLiteral("\U0001F600 \U0001F600") + slice + slice;
+}
+
+void SummaryWindowTest::documentReaderGivesThePlainText()
+{
+    QFETCH(QString, text);
+    QTextDocument document;
+    QTextCursor(&document).insertText(text);
+    DocumentReader reader(document);
+    QString read = QStringLiteral("unread");
+    connect(&reader, &DocumentReader::finished, this, [&read](const QString &t) { read = t; });
+    reader.start();
+    QVERIFY(reader.isReading());
+    QVERIFY(QTest::qWaitFor([&reader] { return !reader.isReading(); }));
+    QCOMPARE(read, document.toPlainText());
+}
+
+TOLVANE_TEST_MAIN(SummaryWindowTest)
+#include "SummaryWindowTest.moc"

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+#include "ui/plan/PlanResultModel.h"
+
+#include "core/SubnetList.h"
+#include "core/plan/PlanTable.h"
+
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+constexpr std::array<std::string_view, 5> CheckNames = {"名称", "需要主机数", "我的子网", "结果",
+                                                        "参考答案"};
+
+// A cell for spreadsheet text: a tab or line break would start a new cell or line.
+void appendTsvCell(std::string &out, std::string cell)
+{
+    for (char &c : cell)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    out += cell;
+}
+
+} // namespace
+
+PlanResultModel::PlanResultModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+template <typename Assign>
+void PlanResultModel::replace(int rows, int columns, bool checking, Assign assign)
+{
+    if (columns != m_columns || checking != isChecking()) {
+        beginResetModel();
+        assign();
+        m_columns = columns;
+        endResetModel();
+        return;
+    }
+    // The same columns: lines come or go at the end and every text may change, so the views
+    // keep their column widths, selection and scroll position.
+    const int before = rowCount();
+    if (rows > before)
+        beginInsertRows({}, before, rows - 1);
+    else if (rows < before)
+        beginRemoveRows({}, rows, before - 1);
+    assign();
+    if (rows > before)
+        endInsertRows();
+    else if (rows < before)
+        endRemoveRows();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+}
+
+void PlanResultModel::showAllocation(const Plan &plan, PlanResult result, bool byAddress)
+{
+    const auto rows = static_cast<int>(result.rows.size() + result.free.size());
+    replace(rows, plan_columns::Count + 1, false, [&] {
+        m_plan = &plan;
+        m_order = byAddress ? rowsByAddress(result) : std::vector<std::size_t>();
+        m_result = std::move(result);
+        m_check.reset();
+    });
+}
+
+void PlanResultModel::showCheck(const Plan &plan, PlanCheck check, bool withReference)
+{
+    const auto rows = static_cast<int>(check.rows.size());
+    replace(rows, withReference ? CheckReference + 1 : CheckReference, true, [&] {
+        m_plan = &plan;
+        m_order.clear();
+        m_result = {};
+        m_check = std::move(check);
+        m_withReference = withReference;
+    });
+}
+
+int PlanResultModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_plan)
+        return 0;
+    if (m_check)
+        return static_cast<int>(m_check->rows.size());
+    return static_cast<int>(m_result.rows.size() + m_result.free.size());
+}
+
+int PlanResultModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+std::optional<std::size_t> PlanResultModel::planRow(int line) const
+{
+    const auto at = static_cast<std::size_t>(line);
+    if (m_check)
+        return at;
+    if (at >= m_result.rows.size())
+        return std::nullopt;
+    return m_order.empty() ? at : m_order[at];
+}
+
+std::optional<CidrBlock> PlanResultModel::blockAt(int line) const
+{
+    if (line < 0 || line >= rowCount())
+        return std::nullopt;
+    const std::optional<std::size_t> row = planRow(line);
+    if (m_check) {
+        const Verdict &verdict = m_check->rows[*row];
+        if (verdict.state == VerdictState::NotChecked)
+            return std::nullopt;
+        return verdict.answer;
+    }
+    if (!row)
+        return m_result.free[static_cast<std::size_t>(line) - m_result.rows.size()];
+    const RowResult &result = m_result.rows[*row];
+    return result.hasBlock() ? std::optional(result.block) : std::nullopt;
+}
+
+QString PlanResultModel::cellText(int line, int column) const
+{
+    std::string cell;
+    const std::optional<std::size_t> row = planRow(line);
+    if (m_check) {
+        const PlanRow &planned = m_plan->rows[*row];
+        const RowResult &reference = m_check->reference.rows[*row];
+        switch (column) {
+        case CheckName:
+            return text(planned.name);
+        case CheckNeeded:
+            return reference.isRequest() ? QString::number(reference.needed) : QString();
+        case CheckAnswer:
+            return text(planned.answer);
+        case CheckVerdict:
+            return text(m_check->rows[*row].reason);
+        default:
+            appendPlanCell(cell, *m_plan, m_check->reference, *row, plan_columns::Subnet);
+            return text(cell);
+        }
+    }
+    if (column == ReasonColumn)
+        return reason(line);
+    if (row)
+        appendPlanCell(cell, *m_plan, m_result, *row, column);
+    else
+        appendFreeCell(cell, m_result.free[static_cast<std::size_t>(line) - m_result.rows.size()],
+                       column);
+    return text(cell);
+}
+
+QString PlanResultModel::reason(int line) const
+{
+    const std::optional<std::size_t> row = planRow(line);
+    if (m_check)
+        return text(m_check->rows[*row].reason);
+    if (!row)
+        return {};
+    const RowResult &result = m_result.rows[*row];
+    return result.state == RowState::DoesNotFit || result.state == RowState::Error
+               ? text(result.reason)
+               : QString();
+}
+
+QVariant PlanResultModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::ToolTipRole: {
+        const QString why = reason(index.row());
+        return why.isEmpty() ? QVariant() : QVariant(why);
+    }
+    case Qt::ForegroundRole: {
+        const std::optional<std::size_t> row = planRow(index.row());
+        bool problem = false;
+        bool free = !row;
+        if (m_check)
+            problem = m_check->rows[*row].state == VerdictState::Wrong;
+        else if (row)
+            problem = m_result.rows[*row].state == RowState::DoesNotFit ||
+                      m_result.rows[*row].state == RowState::Error;
+        if (problem)
+            return QBrush(Qt::darkRed);
+        if (free)
+            return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant PlanResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (m_check)
+        return section < static_cast<int>(CheckNames.size())
+                   ? QVariant(text(std::string(CheckNames[static_cast<std::size_t>(section)])))
+                   : QVariant();
+    if (section == ReasonColumn)
+        return QStringLiteral("说明");
+    if (section >= 0 && section < plan_columns::Count)
+        return text(std::string(plan_columns::Names[static_cast<std::size_t>(section)]));
+    return {};
+}
+
+void PlanResultModel::appendLine(std::string &out, int line, bool csvFormat) const
+{
+    if (m_check) {
+        // What check mode shows: its own columns.
+        for (int column = 0; column < m_columns; ++column) {
+            if (column > 0)
+                out += csvFormat ? ',' : '\t';
+            const std::string cell = cellText(line, column).toStdString();
+            if (csvFormat)
+                appendCsvField(out, cell);
+            else
+                appendTsvCell(out, cell);
+        }
+        out += csvFormat ? "\r\n" : "\n";
+        return;
+    }
+    const std::optional<std::size_t> row = planRow(line);
+    if (row) {
+        if (csvFormat)
+            appendPlanCsvRecord(out, *m_plan, m_result, *row);
+        else
+            appendPlanTsvRecord(out, *m_plan, m_result, *row);
+        return;
+    }
+    const CidrBlock &free = m_result.free[static_cast<std::size_t>(line) - m_result.rows.size()];
+    if (csvFormat)
+        appendFreeCsvRecord(out, free);
+    else
+        appendFreeTsvRecord(out, free);
+}
+
+void PlanResultModel::appendHeader(std::string &out, bool csvFormat) const
+{
+    if (!m_check) {
+        if (csvFormat)
+            appendPlanCsvHeader(out);
+        else
+            appendPlanTsvHeader(out);
+        return;
+    }
+    for (int column = 0; column < m_columns; ++column) {
+        if (column > 0)
+            out += csvFormat ? ',' : '\t';
+        out += CheckNames[static_cast<std::size_t>(column)];
+    }
+    out += csvFormat ? "\r\n" : "\n";
+}
+
+std::string PlanResultModel::tsv(const std::vector<int> &lines) const
+{
+    std::string out;
+    appendHeader(out, false);
+    if (lines.empty())
+        for (int line = 0; line < rowCount(); ++line)
+            appendLine(out, line, false);
+    for (const int line : lines)
+        appendLine(out, line, false);
+    return out;
+}
+
+std::string PlanResultModel::csv() const
+{
+    std::string out(Utf8Bom);
+    appendHeader(out, true);
+    for (int line = 0; line < rowCount(); ++line)
+        appendLine(out, line, true);
+    return out;
+}

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/plan/PlanCheck.h"
+#include "core/plan/Vlsm.h"
+
+#include <QAbstractTableModel>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// The result of a plan as a table. Allocating, it has the result columns (core/plan/PlanTable.h)
+// and a 说明 column with the reason of a row that does not fit or is wrong: one line per row of
+// the plan, in the user's order or by address, then one per free block ("空闲"). Checking, it
+// has 名称, 需要主机数, 我的子网 and the verdict, and the reference answer when asked for.
+//
+// Cells are formatted by the core when they are asked for; the model keeps the result and the
+// order of its lines, nothing per cell.
+class PlanResultModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum CheckColumn { CheckName, CheckNeeded, CheckAnswer, CheckVerdict, CheckReference };
+    static constexpr int ReasonColumn = 9; // after the result columns
+
+    explicit PlanResultModel(QObject *parent = nullptr);
+
+    // `plan` must live as long as the model shows it (the planner's own plan does).
+    void showAllocation(const Plan &plan, PlanResult result, bool byAddress);
+    void showCheck(const Plan &plan, PlanCheck check, bool withReference);
+
+    bool isChecking() const { return m_check.has_value(); }
+    const PlanResult &result() const { return m_check ? m_check->reference : m_result; }
+    const std::optional<PlanCheck> &check() const { return m_check; }
+
+    // The block a line stands for, if it has one: a placed or fixed row, a free block, or in
+    // check mode the user's own subnet.
+    std::optional<CidrBlock> blockAt(int line) const;
+
+    // The lines (all when `lines` is empty) with the header as tab-separated text, and every
+    // line as a CSV file (UTF-8 with a byte-order mark, RFC 4180): the result columns when
+    // allocating (the 说明 column is the window's own), the shown columns when checking.
+    std::string tsv(const std::vector<int> &lines) const;
+    std::string csv() const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    // Replaces what is shown; only other columns reset the views.
+    template <typename Assign> void replace(int rows, int columns, bool checking, Assign assign);
+    // The plan row of a line, or none for a free block.
+    std::optional<std::size_t> planRow(int line) const;
+    QString cellText(int line, int column) const;
+    QString reason(int line) const;
+    void appendLine(std::string &out, int line, bool csvFormat) const;
+    void appendHeader(std::string &out, bool csvFormat) const;
+
+    const Plan *m_plan = nullptr;
+    PlanResult m_result;
+    std::optional<PlanCheck> m_check;
+    std::vector<std::size_t> m_order; // by address; empty for the user's order
+    bool m_withReference = false;
+    int m_columns = 0;
+};

@@ -1,0 +1,679 @@
+// SPDX-License-Identifier: MIT
+#include "ui/plan/PlanWindow.h"
+
+#include "core/AddressText.h"
+#include "core/plan/PastedRows.h"
+#include "core/plan/PlanCheck.h"
+#include "core/plan/PlanFile.h"
+#include "core/plan/PlanTable.h"
+#include "ui/Unit1.h"
+#include "ui/plan/PlanInputModel.h"
+#include "ui/plan/PlanResultModel.h"
+#include "ui/shared/FileErrors.h"
+#include "ui/shared/OwnWindow.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QUndoStack>
+
+namespace {
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The options in force, as the check shows them beside its verdicts.
+QString optionsText(const PlanOptions &options)
+{
+    QStringList in;
+    if (options.gateway)
+        in << QStringLiteral("每个子网加一个网关地址");
+    if (options.p2p31)
+        in << QStringLiteral("两台主机的链路用 /31");
+    if (options.growthPercent > 0)
+        in << QStringLiteral("预留增长 %1%").arg(options.growthPercent);
+    return in.isEmpty() ? QStringLiteral("无（每个请求按主机数计算）")
+                        : in.join(QStringLiteral("；"));
+}
+
+// Merge ids of the settings that change key by key.
+constexpr int ParentTyping = 1;
+constexpr int GrowthSteps = 2;
+
+QString askPath(QWidget *parent, PlanWindow::FileUse use, const QString &proposed)
+{
+    using Use = PlanWindow::FileUse;
+    const bool csv = use == Use::Export;
+    QFileDialog dialog(parent,
+                       use == Use::Open   ? QStringLiteral("打开子网规划")
+                       : use == Use::Save ? QStringLiteral("保存子网规划")
+                                          : QStringLiteral("导出 CSV"),
+                       proposed,
+                       csv ? QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)")
+                           : QStringLiteral("子网规划 (*.json);;所有文件 (*)"));
+    dialog.setAcceptMode(use == Use::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(use == Use::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (use != Use::Open) {
+        dialog.setDefaultSuffix(csv ? QStringLiteral("csv") : QStringLiteral("json"));
+        dialog.selectFile(proposed);
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QMessageBox::StandardButton askClose(QWidget *parent)
+{
+    return QMessageBox::question(
+        parent, QStringLiteral("子网规划"), QStringLiteral("子网规划已经修改，要保存吗？"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+}
+
+// The main window's network as the default parent: 192.168.1.130/24 gives 192.168.1.0/24.
+std::string formNetwork(const TForm1 &form)
+{
+    const int prefix = form.prefixLength();
+    const std::uint32_t mask = prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - prefix);
+    return formatAddressText({form.calculator().address() & mask, prefix});
+}
+
+// Rows selected in a view, ascending; the current row when none is selected.
+std::vector<int> selectedRows(const QTableView &view)
+{
+    std::vector<int> rows;
+    for (const QModelIndex &index : view.selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty() && view.currentIndex().isValid())
+        rows.push_back(view.currentIndex().row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QTableView *makeTable(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setAccessibleName(accessibleName);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setWordWrap(false);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setHighlightSections(false);
+    return view;
+}
+
+} // namespace
+
+PlanWindow::PlanWindow(TForm1 &form)
+    : QWidget(&form, Qt::Window), m_form(form), m_input(new PlanInputModel(this)),
+      m_resultModel(new PlanResultModel(this)), m_parent(new QLineEdit(this)),
+      m_gateway(new QCheckBox(QStringLiteral("每个子网加一个网关地址"), this)),
+      m_p2p31(new QCheckBox(QStringLiteral("两台主机的链路用 /31"), this)),
+      m_growth(new QSpinBox(this)),
+      m_rowsView(makeTable(this, QStringLiteral("rows"), QStringLiteral("规划的行"))),
+      m_add(new QPushButton(QStringLiteral("添加"), this)),
+      m_remove(new QPushButton(QStringLiteral("删除"), this)),
+      m_up(new QPushButton(QStringLiteral("上移"), this)),
+      m_down(new QPushButton(QStringLiteral("下移"), this)),
+      m_checkMode(new QCheckBox(QStringLiteral("检查我的答案"), this)),
+      m_showReference(new QCheckBox(QStringLiteral("显示参考答案"), this)),
+      m_byAddress(new QCheckBox(QStringLiteral("按地址排序"), this)),
+      m_optionsInForce(new QLabel(this)),
+      m_resultsView(makeTable(this, QStringLiteral("results"), QStringLiteral("规划结果"))),
+      m_summary(new QLabel(this)), m_status(new QLabel(this)),
+      m_open(new QPushButton(QStringLiteral("打开…"), this)),
+      m_save(new QPushButton(QStringLiteral("保存…"), this)),
+      m_export(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath),
+      m_askClose(askClose)
+{
+    setObjectName(QStringLiteral("PlanWindow"));
+    setWindowTitle(QStringLiteral("子网规划"));
+    setAccessibleName(QStringLiteral("子网规划"));
+    setFont(TForm1::windowFont()); // windows do not inherit their parent's font
+
+    m_parent->setObjectName(QStringLiteral("parent"));
+    m_parent->setAccessibleName(QStringLiteral("父网络"));
+    m_parent->setToolTip(QStringLiteral("要划分的网络，如 192.168.1.0/24 或 10.0.0.0 255.0.0.0"));
+    m_gateway->setObjectName(QStringLiteral("gateway"));
+    m_p2p31->setObjectName(QStringLiteral("p2p31"));
+    m_growth->setObjectName(QStringLiteral("growth"));
+    m_growth->setAccessibleName(QStringLiteral("预留增长 %"));
+    m_growth->setRange(0, MaxGrowthPercent);
+    m_growth->setSuffix(QStringLiteral(" %"));
+    m_checkMode->setObjectName(QStringLiteral("checkMode"));
+    m_showReference->setObjectName(QStringLiteral("showReference"));
+    m_byAddress->setObjectName(QStringLiteral("byAddress"));
+    m_optionsInForce->setObjectName(QStringLiteral("optionsInForce"));
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setForegroundRole(QPalette::PlaceholderText);
+    const std::pair<QPushButton *, const char *> buttons[] = {
+        {m_add, "add"},   {m_remove, "remove"}, {m_up, "up"},        {m_down, "down"},
+        {m_open, "open"}, {m_save, "save"},     {m_export, "export"}};
+    for (const auto &[button, name] : buttons) {
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+    }
+
+    m_rowsView->setModel(m_input);
+    m_rowsView->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    m_rowsView->horizontalHeader()->setStretchLastSection(true);
+    m_rowsView->setColumnWidth(PlanInputModel::Name, 140);
+    m_rowsView->setColumnWidth(PlanInputModel::Value, 150);
+    m_resultsView->setModel(m_resultModel);
+    m_resultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultsView->horizontalHeader()->setStretchLastSection(true);
+
+    auto *settings = new QHBoxLayout;
+    auto *parentLabel = new QLabel(QStringLiteral("父网络："), this);
+    parentLabel->setBuddy(m_parent);
+    settings->addWidget(parentLabel);
+    settings->addWidget(m_parent, 1);
+    settings->addWidget(m_gateway);
+    settings->addWidget(m_p2p31);
+    auto *growthLabel = new QLabel(QStringLiteral("预留增长 %："), this);
+    growthLabel->setBuddy(m_growth);
+    settings->addWidget(growthLabel);
+    settings->addWidget(m_growth);
+
+    auto *rowButtons = new QVBoxLayout;
+    for (QPushButton *button : {m_add, m_remove, m_up, m_down})
+        rowButtons->addWidget(button);
+    rowButtons->addStretch(1);
+    auto *rows = new QWidget(this);
+    auto *rowsLayout = new QHBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->addWidget(m_rowsView, 1);
+    rowsLayout->addLayout(rowButtons);
+
+    auto *results = new QWidget(this);
+    auto *resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *modes = new QHBoxLayout;
+    modes->addWidget(m_checkMode);
+    modes->addWidget(m_showReference);
+    modes->addWidget(m_byAddress);
+    modes->addWidget(m_optionsInForce, 1);
+    resultsLayout->addLayout(modes);
+    resultsLayout->addWidget(m_resultsView, 1);
+    resultsLayout->addWidget(m_summary);
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(rows);
+    splitter->addWidget(results);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+
+    auto *files = new QHBoxLayout;
+    files->addWidget(m_status, 1);
+    files->addWidget(m_open);
+    files->addWidget(m_save);
+    files->addWidget(m_export);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(settings);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(files);
+    setMinimumSize(480, 360);
+    resize(1040, 640);
+
+    buildActions();
+    // Undo and redo of the fields' own are the plan's: one history for every edit.
+    m_parent->installEventFilter(this);
+    m_growth->installEventFilter(this);
+    form.installEventFilter(this);
+
+    connect(m_input, &PlanInputModel::edited, this, &PlanWindow::recompute);
+    connect(m_input, &PlanInputModel::settingsChanged, this, &PlanWindow::showSettings);
+    connect(m_parent, &QLineEdit::textEdited, this, &PlanWindow::settingsEdited);
+    connect(m_gateway, &QCheckBox::toggled, this, &PlanWindow::settingsEdited);
+    connect(m_p2p31, &QCheckBox::toggled, this, &PlanWindow::settingsEdited);
+    connect(m_growth, &QSpinBox::valueChanged, this, &PlanWindow::settingsEdited);
+    connect(m_checkMode, &QCheckBox::toggled, this, &PlanWindow::modeChanged);
+    connect(m_showReference, &QCheckBox::toggled, this, &PlanWindow::modeChanged);
+    connect(m_byAddress, &QCheckBox::toggled, this, &PlanWindow::recompute);
+    connect(m_add, &QPushButton::clicked, this, &PlanWindow::addRow);
+    connect(m_remove, &QPushButton::clicked, this, &PlanWindow::removeRows);
+    connect(m_up, &QPushButton::clicked, this, [this] { moveRows(-1); });
+    connect(m_down, &QPushButton::clicked, this, [this] { moveRows(1); });
+    connect(m_open, &QPushButton::clicked, this, &PlanWindow::openAsked);
+    connect(m_save, &QPushButton::clicked, this, &PlanWindow::saveAsked);
+    connect(m_export, &QPushButton::clicked, this, &PlanWindow::exportAsked);
+    connect(m_resultsView, &QTableView::activated, this, &PlanWindow::applyResultRow);
+
+    m_input->replace({formNetwork(form), {}, {}});
+    modeChanged();
+    placeBeside(*this, form);
+}
+
+void PlanWindow::fitResultColumns()
+{
+    // Wide enough for the longest text each column can hold; 说明 takes the rest.
+    const QFontMetrics metrics(m_resultsView->horizontalHeader()->font());
+    const QString address = QStringLiteral("255.255.255.255");
+    const QString block = QStringLiteral("255.255.255.255/32");
+    const QString count = QStringLiteral("4294967294");
+    const QString name = QStringLiteral("名称名称名称");
+    const std::vector<QString> widest =
+        m_resultModel->isChecking()
+            ? std::vector<QString>{name, count, block, block + address}
+            : std::vector<QString>{name,    count,   block, address, address,
+                                   address, address, count, count};
+    for (std::size_t column = 0; column < widest.size(); ++column) {
+        const int section = static_cast<int>(column);
+        const QString header = m_resultModel->headerData(section, Qt::Horizontal).toString();
+        m_resultsView->setColumnWidth(section, std::max(metrics.horizontalAdvance(widest[column]),
+                                                        metrics.horizontalAdvance(header)) +
+                                                   16);
+    }
+}
+
+void PlanWindow::buildActions()
+{
+    const auto add = [this](const QString &text, QKeySequence keys, auto slot,
+                            QWidget *on = nullptr) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(keys);
+        action->setShortcutContext(on ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        (on ? on : static_cast<QWidget *>(this))->addAction(action);
+        return action;
+    };
+    QUndoStack *undo = m_input->undoStack();
+    QAction *undoAction = undo->createUndoAction(this, QStringLiteral("撤销"));
+    undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction *redoAction = undo->createRedoAction(this, QStringLiteral("重做"));
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction *action : {undoAction, redoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    add(QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O), &PlanWindow::openAsked);
+    add(QStringLiteral("保存…"), QKeySequence(Qt::CTRL | Qt::Key_S), &PlanWindow::saveAsked);
+    add(QStringLiteral("粘贴行"), QKeySequence::Paste, &PlanWindow::pasteFromClipboard, m_rowsView);
+    add(QStringLiteral("删除行"), QKeySequence::Delete, &PlanWindow::removeRows, m_rowsView);
+    add(QStringLiteral("复制结果"), QKeySequence::Copy, &PlanWindow::copySelection, m_resultsView);
+}
+
+PlanWindow *PlanWindow::showFor(TForm1 &form)
+{
+    auto *window = form.findChild<PlanWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new PlanWindow(form);
+    else if (!window->isModified() && window->m_path.isEmpty() && window->m_input->rowCount() == 0)
+        window->m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
+    if (window->isVisible())
+        window->raise();
+    window->show();
+    window->activateWindow();
+    return window;
+}
+
+void PlanWindow::openArguments(TForm1 &form, const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument.startsWith(u'-'))
+            continue;
+        showFor(form)->openFile(argument);
+        return;
+    }
+}
+
+bool PlanWindow::isModified() const
+{
+    return !m_input->undoStack()->isClean();
+}
+
+bool PlanWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_form && event->type() == QEvent::Close) {
+        // The planner goes with the main window; a changed plan is asked about first.
+        if (isVisible() && !confirmClose(AfterDiscard::Keep)) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeyCombination combination = key->keyCombination();
+        if (combination == QKeyCombination(Qt::CTRL, Qt::Key_Z) ||
+            combination == QKeyCombination(Qt::CTRL, Qt::Key_Y) ||
+            combination == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)) {
+            event->ignore(); // left to the window's undo and redo
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlanWindow::showSettings()
+{
+    const PlanSettings &settings = m_input->settings();
+    m_showingSettings = true;
+    const QString parent = QString::fromStdString(settings.parent);
+    if (m_parent->text() != parent)
+        m_parent->setText(parent);
+    m_gateway->setChecked(settings.options.gateway);
+    m_p2p31->setChecked(settings.options.p2p31);
+    m_growth->setValue(settings.options.growthPercent);
+    m_showingSettings = false;
+}
+
+void PlanWindow::settingsEdited()
+{
+    if (m_showingSettings)
+        return;
+    PlanSettings settings = m_input->settings();
+    QString what;
+    int merge = -1;
+    const std::string parent = m_parent->text().toStdString();
+    if (parent != settings.parent) {
+        settings.parent = parent;
+        what = QStringLiteral("修改父网络");
+        merge = ParentTyping;
+    } else if (m_growth->value() != settings.options.growthPercent) {
+        settings.options.growthPercent = m_growth->value();
+        what = QStringLiteral("修改预留增长");
+        merge = GrowthSteps;
+    } else {
+        settings.options.gateway = m_gateway->isChecked();
+        settings.options.p2p31 = m_p2p31->isChecked();
+        what = QStringLiteral("修改选项");
+    }
+    m_input->setSettings(settings, what, merge);
+}
+
+void PlanWindow::addRow()
+{
+    const std::vector<int> rows = selectedRows(*m_rowsView);
+    const int at = rows.empty() ? m_input->rowCount() : rows.back() + 1;
+    m_input->insertEntries(at, {PlanRow{}}, QStringLiteral("添加一行"));
+    const QModelIndex index = m_input->index(at, PlanInputModel::Name);
+    m_rowsView->setCurrentIndex(index);
+    m_rowsView->edit(index);
+}
+
+void PlanWindow::removeRows()
+{
+    const std::vector<int> rows = selectedRows(*m_rowsView);
+    if (rows.empty())
+        return;
+    m_input->removeEntries(rows);
+    const int next = std::min(rows.front(), m_input->rowCount() - 1);
+    if (next >= 0)
+        m_rowsView->setCurrentIndex(m_input->index(next, 0));
+}
+
+void PlanWindow::moveRows(int delta)
+{
+    const std::vector<int> rows = selectedRows(*m_rowsView);
+    if (rows.empty() || rows.back() - rows.front() + 1 != static_cast<int>(rows.size()))
+        return; // one run of rows moves together
+    const int first = rows.front() + delta;
+    const int last = rows.back() + delta;
+    if (first < 0 || last >= m_input->rowCount())
+        return;
+    const int column = std::max(m_rowsView->currentIndex().column(), 0);
+    m_input->moveEntries(rows.front(), rows.back(), delta);
+    m_rowsView->selectionModel()->select(
+        QItemSelection(m_input->index(first, 0), m_input->index(last, PlanInputModel::Answer)),
+        QItemSelectionModel::ClearAndSelect);
+    m_rowsView->selectionModel()->setCurrentIndex(m_input->index(first, column),
+                                                  QItemSelectionModel::NoUpdate);
+}
+
+void PlanWindow::pasteRows(const QString &text)
+{
+    std::vector<PlanRow> entries = readPastedRows(text.toStdString());
+    if (entries.empty())
+        return;
+    const std::vector<int> rows = selectedRows(*m_rowsView);
+    const int at = rows.empty() ? m_input->rowCount() : rows.back() + 1;
+    const int count = static_cast<int>(entries.size());
+    m_input->insertEntries(at, std::move(entries), QStringLiteral("粘贴 %1 行").arg(count));
+    m_rowsView->selectionModel()->select(
+        QItemSelection(m_input->index(at, 0), m_input->index(at + count - 1, 2)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void PlanWindow::pasteFromClipboard()
+{
+    pasteRows(QGuiApplication::clipboard()->text());
+}
+
+void PlanWindow::closeEvent(QCloseEvent *event)
+{
+    if (confirmClose(AfterDiscard::Revert))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool PlanWindow::confirmClose(AfterDiscard afterDiscard)
+{
+    if (!isModified())
+        return true;
+    switch (m_askClose(this)) {
+    case QMessageBox::Save:
+        return saveAsked();
+    case QMessageBox::Discard:
+        if (afterDiscard == AfterDiscard::Revert)
+            revert();
+        else
+            m_input->undoStack()->setClean(); // asked once is enough
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlanWindow::revert()
+{
+    // Back to the plan as saved or opened, recomputed once at the end rather than at each step.
+    QUndoStack *undo = m_input->undoStack();
+    m_holdRecompute = true;
+    if (undo->cleanIndex() >= 0)
+        undo->setIndex(undo->cleanIndex());
+    m_holdRecompute = false;
+    if (undo->cleanIndex() < 0 && (m_path.isEmpty() || !openFile(m_path))) {
+        m_path.clear();
+        m_input->replace({formNetwork(m_form), {}, {}});
+    }
+    recompute();
+}
+
+QString PlanWindow::choosePath(FileUse use, const QString &proposed)
+{
+    QString folder = m_lastFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString path = m_choosePath(this, use, QDir(folder).filePath(proposed));
+    if (!path.isEmpty())
+        m_lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString PlanWindow::proposedName(const QString &suffix) const
+{
+    if (!m_path.isEmpty())
+        return QFileInfo(m_path).completeBaseName() + suffix;
+    QString parent = m_parent->text().trimmed();
+    parent.replace(u'/', u'_');
+    return (parent.isEmpty() ? QStringLiteral("子网规划") : parent) + suffix;
+}
+
+void PlanWindow::openAsked()
+{
+    if (!confirmClose(AfterDiscard::Keep))
+        return;
+    const QString path = choosePath(FileUse::Open, QString());
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+bool PlanWindow::saveAsked()
+{
+    const QString path =
+        choosePath(FileUse::Save, m_path.isEmpty() ? proposedName(QStringLiteral(".json"))
+                                                   : QFileInfo(m_path).fileName());
+    return !path.isEmpty() && saveTo(path);
+}
+
+void PlanWindow::exportAsked()
+{
+    const QString path = choosePath(FileUse::Export, proposedName(QStringLiteral(".csv")));
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+void PlanWindow::showMessage(const QString &text, bool error)
+{
+    m_lastMessage = text;
+    m_status->setText(text.section(u'\n', 0, 0));
+    m_status->setToolTip(text);
+    if (!error)
+        return;
+    openWarning(*this, QStringLiteral("子网规划"), text, QStringLiteral("planMessage"));
+}
+
+void PlanWindow::applyResultRow(const QModelIndex &index)
+{
+    const std::optional<CidrBlock> block = m_resultModel->blockAt(index.row());
+    if (!block || block->prefix < 1)
+        return; // the main window's prefix runs from 1
+    m_form.setAddress(block->network);
+    m_form.prefixControl()->setValue(block->prefix);
+}
+
+void PlanWindow::recompute()
+{
+    if (m_holdRecompute)
+        return;
+    const Plan &plan = m_input->plan();
+    if (m_checkMode->isChecked()) {
+        m_resultModel->showCheck(plan, checkPlan(plan), m_showReference->isChecked());
+        m_summary->setText(text(checkSummaryText(*m_resultModel->check())));
+        m_optionsInForce->setText(QStringLiteral("选项：") + optionsText(plan.options));
+    } else {
+        m_resultModel->showAllocation(plan, allocatePlan(plan), m_byAddress->isChecked());
+        m_summary->setText(text(planSummaryText(m_resultModel->result())));
+    }
+}
+
+void PlanWindow::modeChanged()
+{
+    const bool checking = m_checkMode->isChecked();
+    m_showReference->setVisible(checking);
+    m_optionsInForce->setVisible(checking);
+    m_byAddress->setVisible(!checking);
+    m_rowsView->setColumnHidden(PlanInputModel::Answer, !checking);
+    recompute();
+    fitResultColumns();
+}
+
+QString PlanWindow::summaryText() const
+{
+    return m_summary->text();
+}
+
+QString PlanWindow::selectionText() const
+{
+    std::vector<int> lines;
+    for (const QModelIndex &index : m_resultsView->selectionModel()->selectedRows())
+        lines.push_back(index.row());
+    std::sort(lines.begin(), lines.end());
+    return text(m_resultModel->tsv(lines));
+}
+
+void PlanWindow::copySelection()
+{
+    QGuiApplication::clipboard()->setText(selectionText());
+}
+
+bool PlanWindow::openFile(const QString &path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showMessage(QStringLiteral("无法打开“%1”：%2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()),
+                    true);
+        return false;
+    }
+    std::variant<Plan, PlanFileError> read =
+        readPlanFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const auto *error = std::get_if<PlanFileError>(&read)) {
+        showMessage(QStringLiteral("无法打开“%1”：%2\n正在编辑的规划没有改动。")
+                        .arg(QDir::toNativeSeparators(path), text(error->message)),
+                    true);
+        return false;
+    }
+    m_input->replace(std::get<Plan>(std::move(read)));
+    m_path = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    showMessage(QStringLiteral("已打开 %1").arg(QDir::toNativeSeparators(path)), false);
+    return true;
+}
+
+bool PlanWindow::saveTo(const QString &path)
+{
+    std::variant<std::string, PlanFileError> written = writePlanFile(m_input->plan());
+    if (const auto *error = std::get_if<PlanFileError>(&written)) {
+        showMessage(QStringLiteral("无法保存：%1").arg(text(error->message)), true);
+        return false;
+    }
+    const std::string &bytes = std::get<std::string>(written);
+    if (const std::optional<QString> failure =
+            writeWholeFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                           QStringLiteral("保存"))) {
+        showMessage(*failure, true);
+        return false;
+    }
+    m_path = path;
+    m_input->undoStack()->setClean();
+    showMessage(QStringLiteral("已保存到 %1").arg(QDir::toNativeSeparators(path)), false);
+    return true;
+}
+
+bool PlanWindow::exportTo(const QString &path)
+{
+    const std::string csv = m_resultModel->csv();
+    if (const std::optional<QString> failure =
+            writeWholeFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
+                           QStringLiteral("导出"))) {
+        showMessage(*failure, true);
+        return false;
+    }
+    showMessage(QStringLiteral("已导出 %1 行到 %2")
+                    .arg(m_resultModel->rowCount())
+                    .arg(QDir::toNativeSeparators(path)),
+                false);
+    return true;
+}

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class PlanInputModel;
+class PlanResultModel;
+class TForm1;
+
+// "子网规划": a block divided by host counts. The user lists rows (a name and a number of
+// hosts, or a network already in use) and the options; every edit recomputes the plan at once
+// and the result table shows where each row goes, what is left free, and what does not fit.
+// In check mode ("检查我的答案") the user's own subnets are checked instead. The plan is kept in
+// a file (保存…/打开…), copied and exported as CSV. One per main window, non-modal.
+class PlanWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlanWindow(TForm1 &form);
+
+    // Opens the planner of `form` (made on first use), raised and active.
+    static PlanWindow *showFor(TForm1 &form);
+    // The first argument that is a file opens in the planner; options are Qt's or no plan's.
+    static void openArguments(TForm1 &form, const QStringList &arguments);
+
+    PlanInputModel *input() const { return m_input; }
+    PlanResultModel *results() const { return m_resultModel; }
+    QTableView *rowsView() const { return m_rowsView; }
+    QTableView *resultsView() const { return m_resultsView; }
+    QString summaryText() const;
+    const QString &filePath() const { return m_path; }
+    bool isModified() const;
+
+    // Rows from spreadsheet text, after the current row (or at the end), as one undo step.
+    void pasteRows(const QString &text);
+    // The selected result rows (all when none is selected) with the header line, tab-separated.
+    QString selectionText() const;
+
+    // Reads a plan file; a file that is not a good plan changes nothing and says why.
+    bool openFile(const QString &path);
+    bool saveTo(const QString &path);
+    bool exportTo(const QString &path);
+    // The last message shown (an error or a finished export), for the status line and tests.
+    const QString &lastMessage() const { return m_lastMessage; }
+
+    // File choosers and the question on closing a changed plan, replaceable by tests.
+    enum class FileUse { Open, Save, Export };
+    using PathChooser =
+        std::function<QString(QWidget *parent, FileUse use, const QString &proposed)>;
+    using CloseQuestion = std::function<QMessageBox::StandardButton(QWidget *parent)>;
+    void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+    void setCloseQuestion(CloseQuestion question) { m_askClose = std::move(question); }
+
+    // Asks about a changed plan before it goes: false when the user keeps it (cancelled, or a
+    // save that failed). Closing the planner throws a discarded change away; closing the
+    // program or opening another plan needs only the answer.
+    enum class AfterDiscard { Revert, Keep };
+    bool confirmClose(AfterDiscard afterDiscard);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void showSettings();
+    void settingsEdited();
+    void recompute();
+    void modeChanged();
+    void fitResultColumns();
+    void revert();
+    void applyResultRow(const QModelIndex &index);
+
+    void addRow();
+    void removeRows();
+    void moveRows(int delta);
+    void pasteFromClipboard();
+    void copySelection();
+    void openAsked();
+    bool saveAsked();
+    void exportAsked();
+    QString choosePath(FileUse use, const QString &proposed);
+    void showMessage(const QString &text, bool error);
+    QString proposedName(const QString &suffix) const;
+
+    TForm1 &m_form;
+    PlanInputModel *m_input;
+    PlanResultModel *m_resultModel;
+    // In reading order: screen readers meet the children in the order they were made.
+    QLineEdit *m_parent;
+    QCheckBox *m_gateway;
+    QCheckBox *m_p2p31;
+    QSpinBox *m_growth;
+    QTableView *m_rowsView;
+    QPushButton *m_add, *m_remove, *m_up, *m_down;
+    QCheckBox *m_checkMode;
+    QCheckBox *m_showReference;
+    QCheckBox *m_byAddress;
+    QLabel *m_optionsInForce;
+    QTableView *m_resultsView;
+    QLabel *m_summary;
+    QLabel *m_status;
+    QPushButton *m_open, *m_save, *m_export;
+
+    PathChooser m_choosePath;
+    CloseQuestion m_askClose;
+    QString m_path;
+    QString m_lastFolder;
+    QString m_lastMessage;
+    bool m_showingSettings = false;
+    bool m_holdRecompute = false;
+};

@@ -1,0 +1,510 @@
+// SPDX-License-Identifier: MIT
+#include "ui/summary/SummaryWindow.h"
+
+#include "core/SubnetList.h"
+#include "core/summary/Wildcard.h"
+#include "ui/Unit1.h"
+#include "ui/summary/BinaryView.h"
+#include "ui/summary/DocumentReader.h"
+#include "ui/summary/ResultPane.h"
+#include "ui/summary/WildcardPanel.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace {
+
+QString number(std::uint64_t value)
+{
+    return QLocale(QLocale::Chinese, QLocale::China).toString(static_cast<qulonglong>(value));
+}
+
+QString blockText(const summary::Block &block)
+{
+    return QString::fromStdString(summary::formatBlock(block));
+}
+
+const std::vector<summary::Block> &merged(const SummaryResults &results)
+{
+    return results.text->merged;
+}
+const std::vector<summary::Block> &singleRoutes(const SummaryResults &results)
+{
+    return results.text->single.routes;
+}
+const std::vector<summary::Block> &singleAbsorbed(const SummaryResults &results)
+{
+    return results.text->single.absorbed;
+}
+const std::vector<summary::Block> &bestRoutes(const SummaryResults &results)
+{
+    return results.best.routes;
+}
+const std::vector<summary::Block> &bestAbsorbed(const SummaryResults &results)
+{
+    return results.best.absorbed;
+}
+
+QString absorbedNote(const summary::Summary &summary)
+{
+    if (summary.routes.empty())
+        return {};
+    if (summary.absorbed.empty())
+        return QStringLiteral("不吸收任何输入以外的地址。");
+    return QStringLiteral("吸收 %1 个输入以外的地址块，共 %2 个地址。")
+        .arg(number(summary.absorbed.size()), number(summary.absorbedAddresses));
+}
+
+QString askPath(QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("打开"), QString(),
+                                        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+}
+
+// Bigger files are refused: the input holds its text twice (the editor and the worker).
+constexpr qint64 MaxFileBytes = 256LL << 20;
+
+} // namespace
+
+SummaryWindow::SummaryWindow(TForm1 &form)
+    : QWidget(&form, Qt::Window), m_form(form), m_worker(new SummaryWorker(this)),
+      m_delay(new QTimer(this)), m_input(new QPlainTextEdit(this)),
+      m_reader(new DocumentReader(*m_input->document(), this)),
+      m_open(new QPushButton(QStringLiteral("打开…"), this)),
+      m_errors(new ResultPane(QStringLiteral("有误的条目（已略去）"), this)),
+      m_exact(new ResultPane(QStringLiteral("精确汇总"), this)),
+      m_acl(new ResultPane(QStringLiteral("ACL"), this)), m_aclForm(new QComboBox(this)),
+      m_single(new ResultPane(QStringLiteral("汇总为一条"), this)),
+      m_singleAbsorbed(new ResultPane(QStringLiteral("汇总为一条：吸收的地址块"), this)),
+      m_maxRoutes(new QSpinBox(this)), m_best(new ResultPane(QStringLiteral("最多 K 条"), this)),
+      m_bestAbsorbed(new ResultPane(QStringLiteral("最多 K 条：吸收的地址块"), this)),
+      m_binary(new BinaryView(this)), m_wildcard(new WildcardPanel(this)),
+      m_status(new QLabel(this)), m_progress(new QProgressBar(this)),
+      m_cancel(new QPushButton(QStringLiteral("取消"), this)),
+      m_restart(new QPushButton(QStringLiteral("重新计算"), this)),
+      m_blockPanes{{m_exact, &merged},
+                   {m_single, &singleRoutes},
+                   {m_singleAbsorbed, &singleAbsorbed},
+                   {m_best, &bestRoutes},
+                   {m_bestAbsorbed, &bestAbsorbed}},
+      m_choosePath(askPath)
+{
+    setObjectName(QStringLiteral("SummaryWindow"));
+    setWindowTitle(QStringLiteral("路由汇总"));
+    setAccessibleName(QStringLiteral("路由汇总"));
+    setFont(TForm1::windowFont()); // windows do not inherit their parent's font
+
+    m_input->setObjectName(QStringLiteral("entries"));
+    m_input->setAccessibleName(QStringLiteral("要汇总的网络"));
+    m_input->setPlaceholderText(
+        QStringLiteral("每行一条，或用空格、逗号分隔：\n10.1.192.0/24\n10.1.193.0 255.255.255.0\n"
+                       "10.1.194.7\n10.0.0.5-10.0.0.12"));
+    m_input->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Every change of the editor's width lays out each of its lines again, seconds at a
+    // million lines: the scroll bar that would appear with a long paste is always there, and
+    // the input column keeps its width when the window is resized.
+    m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_open->setObjectName(QStringLiteral("openButton"));
+    m_open->setToolTip(QStringLiteral("从文本文件读入要汇总的网络"));
+    m_open->setAutoDefault(false);
+
+    m_errors->setObjectName(QStringLiteral("errorsPane"));
+    m_exact->setObjectName(QStringLiteral("exactPane"));
+    m_acl->setObjectName(QStringLiteral("aclPane"));
+    m_single->setObjectName(QStringLiteral("singlePane"));
+    m_singleAbsorbed->setObjectName(QStringLiteral("singleAbsorbedPane"));
+    m_best->setObjectName(QStringLiteral("bestPane"));
+    m_bestAbsorbed->setObjectName(QStringLiteral("bestAbsorbedPane"));
+    m_errors->setToolTip(QStringLiteral("双击：转到输入中的那一行"));
+    for (ResultPane *pane : {m_exact, m_acl, m_single, m_singleAbsorbed, m_best, m_bestAbsorbed})
+        pane->setToolTip(QStringLiteral("双击：把主窗口设为这个网络"));
+
+    m_aclForm->setObjectName(QStringLiteral("aclForm"));
+    m_aclForm->setAccessibleName(QStringLiteral("ACL 格式"));
+    m_aclForm->addItem(QStringLiteral("华为/H3C"), static_cast<int>(summary::AclForm::HuaweiH3c));
+    m_aclForm->addItem(QStringLiteral("Cisco"), static_cast<int>(summary::AclForm::Cisco));
+    m_acl->toolRow()->insertWidget(0, m_aclForm);
+
+    m_maxRoutes->setObjectName(QStringLiteral("maxRoutes"));
+    m_maxRoutes->setAccessibleName(QStringLiteral("最多条数 K"));
+    m_maxRoutes->setRange(1, 1024);
+    m_maxRoutes->setValue(2);
+    m_best->toolRow()->insertWidget(0, new QLabel(QStringLiteral("K ="), this));
+    m_best->toolRow()->insertWidget(1, m_maxRoutes);
+
+    m_status->setObjectName(QStringLiteral("status"));
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(QStringLiteral("计算进度"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setEnabled(false);
+    m_cancel->setAutoDefault(false);
+    m_restart->setObjectName(QStringLiteral("restartButton"));
+    m_restart->setAutoDefault(false);
+    m_restart->hide();
+
+    // Input on the left, the three summaries side by side, the binary view and the wildcard
+    // check below them, progress at the foot.
+    auto *inputColumn = new QWidget(this);
+    inputColumn->setFixedWidth(300);
+    auto *inputLayout = new QVBoxLayout(inputColumn);
+    inputLayout->setContentsMargins(0, 0, 0, 0);
+    auto *inputTools = new QHBoxLayout;
+    inputTools->addWidget(new QLabel(QStringLiteral("要汇总的网络："), inputColumn), 1);
+    inputTools->addWidget(m_open);
+    inputLayout->addLayout(inputTools);
+    inputLayout->addWidget(m_input, 3);
+    inputLayout->addWidget(m_errors, 1);
+
+    const auto column = [this](QWidget *top, QWidget *bottom) {
+        auto *splitter = new QSplitter(Qt::Vertical, this);
+        splitter->addWidget(top);
+        splitter->addWidget(bottom);
+        splitter->setChildrenCollapsible(false);
+        return splitter;
+    };
+    auto *results = new QSplitter(Qt::Horizontal, this);
+    results->addWidget(column(m_exact, m_acl));
+    results->addWidget(column(m_single, m_singleAbsorbed));
+    results->addWidget(column(m_best, m_bestAbsorbed));
+    results->setChildrenCollapsible(false);
+
+    auto *binaryBox = new QGroupBox(QStringLiteral("二进制"), this);
+    auto *binaryLayout = new QVBoxLayout(binaryBox);
+    binaryLayout->addWidget(m_binary);
+    auto *below = new QSplitter(Qt::Horizontal, this);
+    below->addWidget(binaryBox);
+    below->addWidget(m_wildcard);
+    below->setStretchFactor(0, 2);
+    below->setStretchFactor(1, 1);
+
+    auto *all = new QSplitter(Qt::Vertical, this);
+    all->addWidget(results);
+    all->addWidget(below);
+    all->setStretchFactor(0, 3);
+    all->setStretchFactor(1, 2);
+    all->setChildrenCollapsible(false);
+
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_progress);
+    statusRow->addWidget(m_cancel);
+    statusRow->addWidget(m_restart);
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(inputColumn);
+    columns->addWidget(all, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(statusRow);
+    resize(1200, 760);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(150);
+
+    connect(m_input, &QPlainTextEdit::textChanged, this, &SummaryWindow::inputEdited);
+    connect(m_maxRoutes, &QSpinBox::valueChanged, m_delay, qOverload<>(&QTimer::start));
+    connect(m_reader, &DocumentReader::finished, this, &SummaryWindow::textRead);
+    connect(m_delay, &QTimer::timeout, this, &SummaryWindow::start);
+    connect(m_worker, &SummaryWorker::progress, this, &SummaryWindow::showProgress);
+    connect(m_worker, &SummaryWorker::finished, this, &SummaryWindow::showResults);
+    connect(m_cancel, &QPushButton::clicked, this, &SummaryWindow::cancel);
+    connect(m_restart, &QPushButton::clicked, this, &SummaryWindow::start);
+    connect(m_open, &QPushButton::clicked, this, &SummaryWindow::chooseFile);
+    connect(m_aclForm, &QComboBox::currentIndexChanged, this, &SummaryWindow::showAcl);
+    connect(m_errors, &ResultPane::rowActivated, this, &SummaryWindow::goToWrongEntry);
+    const auto applyRows = [this](ResultPane *pane, BlocksOf of) {
+        connect(pane, &ResultPane::rowActivated, this, [this, of](int row) {
+            if (m_results && row >= 0 && static_cast<std::size_t>(row) < of(*m_results).size())
+                applyBlock(of(*m_results)[static_cast<std::size_t>(row)]);
+        });
+    };
+    for (const auto &[pane, blocks] : m_blockPanes)
+        applyRows(pane, blocks);
+    applyRows(m_acl, &merged);
+
+    start();
+}
+
+SummaryWindow *SummaryWindow::showFor(TForm1 &form)
+{
+    auto *window = form.findChild<SummaryWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new SummaryWindow(form);
+    if (window->isVisible())
+        window->raise();
+    window->show();
+    window->activateWindow();
+    return window;
+}
+
+QString SummaryWindow::statusText() const
+{
+    return m_status->text();
+}
+
+void SummaryWindow::setDelay(int milliseconds)
+{
+    m_delay->setInterval(milliseconds);
+}
+
+void SummaryWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SummaryWindow::inputEdited()
+{
+    ++m_textVersion;
+    // The running work is for a text that is gone: stop it now, not when the delay is over.
+    m_reader->stop();
+    if (m_request != 0) {
+        m_worker->cancel();
+        m_request = 0;
+    }
+    m_delay->start();
+}
+
+bool SummaryWindow::isComputing() const
+{
+    return m_delay->isActive() || m_reader->isReading() || m_request != 0;
+}
+
+void SummaryWindow::start()
+{
+    m_delay->stop();
+    m_status->setText(QStringLiteral("正在计算…"));
+    m_progress->setValue(0);
+    m_cancel->setEnabled(true);
+    m_restart->hide();
+    // A change of K alone needs no new reading of the text.
+    if (m_readVersion == m_textVersion)
+        submit();
+    else
+        m_reader->start();
+}
+
+void SummaryWindow::textRead(const QString &text)
+{
+    m_text = text;
+    m_readVersion = m_textVersion;
+    submit();
+}
+
+void SummaryWindow::submit()
+{
+    m_request =
+        m_worker->submit(m_text, m_readVersion, static_cast<std::uint32_t>(m_maxRoutes->value()));
+}
+
+void SummaryWindow::cancel()
+{
+    if (!isComputing())
+        return;
+    m_delay->stop();
+    m_reader->stop();
+    m_worker->cancel();
+    m_request = 0;
+    clearResults();
+    m_progress->setValue(0);
+    m_cancel->setEnabled(false);
+    m_restart->show();
+    m_status->setText(QStringLiteral("已取消，结果已清空。修改输入或按“重新计算”再算。"));
+}
+
+void SummaryWindow::showProgress(quint64 request, int perMille)
+{
+    if (request == m_request)
+        m_progress->setValue(perMille);
+}
+
+void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryResults> results)
+{
+    if (request != m_request)
+        return;
+    m_request = 0;
+    m_results = std::move(results);
+    const SummaryResults &r = *m_results;
+    const SummaryResults::OfText &text = *r.text;
+
+    const auto &wrong = text.entries.wrong;
+    m_errors->setRows(wrong.size(), [results = m_results](int row) {
+        const summary::WrongEntry &entry = results->text->entries.wrong[std::size_t(row)];
+        return QStringLiteral("第 %1 行 %2：%3")
+            .arg(entry.line)
+            .arg(QString::fromStdString(entry.text), QString::fromStdString(entry.reason));
+    });
+    m_errors->setNote(wrong.empty() ? QString()
+                                    : QStringLiteral("%1 条有误，未计入汇总。").arg(wrong.size()));
+
+    for (const auto &[pane, blocks] : m_blockPanes) {
+        pane->setRows(blocks(r).size(), [results = m_results, of = blocks](int row) {
+            return blockText(of(*results)[static_cast<std::size_t>(row)]);
+        });
+    }
+    m_exact->setNote(text.entries.entries.empty()
+                         ? QString()
+                         : QStringLiteral("%1 条输入合并为 %2 条，共 %3 个地址。")
+                               .arg(number(text.entries.entries.size()), number(text.merged.size()),
+                                    number(text.inputAddresses)));
+    m_singleAbsorbed->setNote(absorbedNote(text.single));
+    m_bestAbsorbed->setNote(absorbedNote(r.best));
+    m_best->setNote(
+        r.best.routes.empty()
+            ? QString()
+            : QStringLiteral("K = %1：%2 条。").arg(r.maxRoutes).arg(r.best.routes.size()));
+    showAcl();
+    showBinary();
+
+    m_progress->setValue(m_progress->maximum());
+    m_cancel->setEnabled(false);
+    m_status->setText(text.entries.entries.empty() && wrong.empty()
+                          ? QStringLiteral("输入网络后即显示汇总结果。")
+                          : QStringLiteral("%1 条输入，%2 条有误。")
+                                .arg(number(text.entries.entries.size()), number(wrong.size())));
+    emit resultsShown();
+}
+
+void SummaryWindow::showAcl()
+{
+    if (!m_results) {
+        m_acl->setRows(0, {});
+        return;
+    }
+    const auto form = static_cast<summary::AclForm>(m_aclForm->currentData().toInt());
+    m_acl->setRows(m_results->text->merged.size(), [results = m_results, form](int row) {
+        return QString::fromStdString(
+            summary::aclLine(results->text->merged[static_cast<std::size_t>(row)], form));
+    });
+}
+
+void SummaryWindow::showBinary()
+{
+    const SummaryResults::OfText &text = *m_results->text;
+    if (text.single.routes.empty()) {
+        m_binary->showNothing(
+            QStringLiteral("输入网络后，这里以二进制显示它们，并标出汇总共有的前缀。"));
+        return;
+    }
+    // A range that is no single block shows its first and its last address: the summary
+    // must hold both.
+    std::vector<BinaryView::Row> rows;
+    std::size_t shown = 0;
+    for (const summary::Entry &entry : text.entries.entries) {
+        if (rows.size() >= BinaryView::MaxRows)
+            break;
+        ++shown;
+        const summary::Block cover = summary::coveringBlock(entry.range.first, entry.range.last);
+        if (cover.range() == entry.range) {
+            rows.push_back({blockText(cover), entry.range.first});
+            continue;
+        }
+        const QString range = QString::fromStdString(dottedAddress(entry.range.first)) + u'-' +
+                              QString::fromStdString(dottedAddress(entry.range.last));
+        rows.push_back({range + QStringLiteral("（首）"), entry.range.first});
+        rows.push_back({range + QStringLiteral("（末）"), entry.range.last});
+    }
+    const summary::Block summary = text.single.routes.front();
+    m_binary->showRows(rows, static_cast<long long>(text.entries.entries.size() - shown),
+                       {QStringLiteral("汇总 ") + blockText(summary), summary.network},
+                       summary.prefix);
+}
+
+void SummaryWindow::clearResults()
+{
+    m_results.reset();
+    m_errors->setRows(0, {});
+    m_errors->setNote({});
+    for (ResultPane *pane : {m_exact, m_acl, m_single, m_singleAbsorbed, m_best, m_bestAbsorbed}) {
+        pane->setRows(0, {});
+        pane->setNote({});
+    }
+    m_binary->showNothing({});
+}
+
+void SummaryWindow::applyBlock(const summary::Block &block)
+{
+    // The main window's prefix runs from 1 to 32.
+    if (block.prefix < m_form.prefixControl()->minimum()) {
+        QApplication::beep();
+        m_status->setText(QStringLiteral("主窗口的掩码位数最小为 /%1，不能显示 %2。")
+                              .arg(m_form.prefixControl()->minimum())
+                              .arg(blockText(block)));
+        return;
+    }
+    m_form.setAddress(block.network);
+    m_form.prefixControl()->setValue(block.prefix);
+}
+
+void SummaryWindow::goToWrongEntry(int row)
+{
+    if (!m_results || row < 0 ||
+        static_cast<std::size_t>(row) >= m_results->text->entries.wrong.size())
+        return;
+    const std::uint32_t line = m_results->text->entries.wrong[std::size_t(row)].line;
+    const QTextBlock block = m_input->document()->findBlockByNumber(static_cast<int>(line) - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    m_input->setTextCursor(cursor);
+    m_input->setFocus(Qt::OtherFocusReason);
+}
+
+void SummaryWindow::chooseFile()
+{
+    const QString path = m_choosePath(this);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+bool SummaryWindow::openFile(const QString &path)
+{
+    QFile file(path);
+    QString why;
+    if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    else if (file.size() > MaxFileBytes)
+        why = QStringLiteral("文件超过 %1 MB").arg(MaxFileBytes >> 20);
+    QByteArray bytes;
+    if (why.isEmpty()) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            why = file.errorString();
+    }
+    if (!why.isEmpty()) {
+        auto *box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("路由汇总"),
+            QStringLiteral("无法读取 %1：\n%2").arg(QDir::toNativeSeparators(path), why),
+            QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("summaryMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+        return false;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    m_input->setPlainText(QString::fromUtf8(bytes));
+    return true;
+}

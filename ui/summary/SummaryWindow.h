@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/summary/SummaryWorker.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class BinaryView;
+class DocumentReader;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class ResultPane;
+class TForm1;
+class WildcardPanel;
+
+// "路由汇总": networks typed, pasted or read from a file, and side by side what they summarize
+// to: the exact merge (精确汇总), one covering block (汇总为一条) and at most K blocks (最多 K 条),
+// each summary with the blocks it absorbs; the inputs in binary with the common prefix
+// marked; the exact merge as ACL lines; a wildcard check. Results follow every edit; the work
+// runs on a worker thread with progress and cancel. Double click on a block sets the main
+// window to it. One per main window, non-modal, closed by Esc.
+class SummaryWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SummaryWindow(TForm1 &form);
+
+    // Opens the window of `form` (made on first use), raised and active.
+    static SummaryWindow *showFor(TForm1 &form);
+
+    QPlainTextEdit *input() const { return m_input; }
+    // True from an edit until its results are shown (or the work is cancelled).
+    bool isComputing() const;
+    QString statusText() const;
+
+    // "打开…": asks for a file (the chooser returns the chosen path, empty for none), then
+    // reads it into the input.
+    void chooseFile();
+    // Replaces the input with the text of the file; false, with the reason shown, when the
+    // file cannot be read.
+    bool openFile(const QString &path);
+    using PathChooser = std::function<QString(QWidget *parent)>;
+    void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+    // How long the results wait after an edit before they are computed.
+    void setDelay(int milliseconds);
+
+    void cancel();
+
+signals:
+    // The results of the current input are on screen.
+    void resultsShown();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void inputEdited();
+    void start();
+    void textRead(const QString &text);
+    void submit();
+    void showProgress(quint64 request, int perMille);
+    void showResults(quint64 request, std::shared_ptr<const SummaryResults> results);
+    void showAcl();
+    void showBinary();
+    void clearResults();
+    void applyBlock(const summary::Block &block);
+    void goToWrongEntry(int row);
+
+    // Which blocks of the results a pane lists.
+    using BlocksOf = const std::vector<summary::Block> &(*)(const SummaryResults &);
+
+    TForm1 &m_form;
+    SummaryWorker *m_worker;
+    QTimer *m_delay;
+    // In reading order: screen readers meet the children in the order they were made.
+    QPlainTextEdit *m_input;
+    DocumentReader *m_reader;
+    QPushButton *m_open;
+    ResultPane *m_errors;
+    ResultPane *m_exact;
+    ResultPane *m_acl;
+    QComboBox *m_aclForm;
+    ResultPane *m_single;
+    ResultPane *m_singleAbsorbed;
+    QSpinBox *m_maxRoutes;
+    ResultPane *m_best;
+    ResultPane *m_bestAbsorbed;
+    BinaryView *m_binary;
+    WildcardPanel *m_wildcard;
+    QLabel *m_status;
+    QProgressBar *m_progress;
+    QPushButton *m_cancel;
+    QPushButton *m_restart;
+
+    std::vector<std::pair<ResultPane *, BlocksOf>> m_blockPanes;
+    PathChooser m_choosePath;
+    std::shared_ptr<const SummaryResults> m_results;
+    // The input's text as last read, and which version of it.
+    QString m_text;
+    std::uint64_t m_readVersion = 0;
+    std::uint64_t m_textVersion = 1;
+    quint64 m_request = 0;
+};

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "ui/summary/SummaryWorker.h"
+
+#include "core/summary/Merge.h"
+
+#include <QByteArray>
+
+SummaryWorker::SummaryWorker(QObject *parent) : QObject(parent), m_thread([this] { run(); }) {}
+
+SummaryWorker::~SummaryWorker()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+        m_pending.reset();
+        m_latest = ~std::uint64_t{0};
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+std::uint64_t SummaryWorker::submit(QString text, std::uint64_t textVersion,
+                                    std::uint32_t maxRoutes)
+{
+    std::uint64_t number = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        number = m_nextNumber++;
+        m_pending = Request{number, std::move(text), textVersion, maxRoutes};
+        m_latest = number;
+    }
+    m_wake.notify_one();
+    return number;
+}
+
+void SummaryWorker::cancel()
+{
+    const std::lock_guard lock(m_mutex);
+    m_pending.reset();
+    m_latest = m_nextNumber++;
+}
+
+bool SummaryWorker::stopped(std::uint64_t request) const
+{
+    return request != m_latest.load();
+}
+
+void SummaryWorker::run()
+{
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_quit || m_pending; });
+            if (m_quit)
+                return;
+            request = std::move(*m_pending);
+            m_pending.reset();
+        }
+        std::optional<SummaryResults> results = compute(request);
+        request.text.clear();
+        if (results && !stopped(request.number))
+            emit finished(request.number,
+                          std::make_shared<const SummaryResults>(std::move(*results)));
+    }
+}
+
+summary::ProgressReport SummaryWorker::stage(std::uint64_t request, int from, int to)
+{
+    return [this, request, from, to, last = -1](std::uint64_t done, std::uint64_t total) mutable {
+        if (stopped(request))
+            return false;
+        const int perMille =
+            total == 0
+                ? to
+                : from + static_cast<int>(std::min(done, total) * unsigned(to - from) / total);
+        // A queued signal per change of the bar, not per report.
+        if (perMille != last) {
+            last = perMille;
+            emit progress(request, perMille);
+        }
+        return true;
+    };
+}
+
+std::optional<SummaryResults> SummaryWorker::compute(const Request &request)
+{
+    SummaryResults results;
+    results.maxRoutes = request.maxRoutes;
+    const bool cached = m_cached && request.textVersion == m_cachedVersion;
+    if (cached) {
+        results.text = m_cached;
+    } else {
+        auto text = std::make_shared<SummaryResults::OfText>();
+        // Converted here rather than in the window: at a million lines it takes a while.
+        const QByteArray utf8 = request.text.toUtf8();
+        std::optional<summary::Entries> entries = summary::readEntries(
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+            stage(request.number, 0, 500));
+        if (!entries)
+            return std::nullopt;
+        text->entries = std::move(*entries);
+        std::optional<std::vector<summary::Range>> ranges =
+            summary::unionOf(text->entries.entries, stage(request.number, 500, 800));
+        if (!ranges || stopped(request.number))
+            return std::nullopt;
+        text->inputAddresses = summary::addressCount(*ranges);
+        text->merged = summary::exactMerge(*ranges);
+        text->single = summary::singleSummary(text->merged);
+        results.text = text;
+        m_cached = text;
+        m_cachedVersion = request.textVersion;
+    }
+    std::optional<summary::Summary> best = summary::bestSummary(
+        results.text->merged, request.maxRoutes, stage(request.number, cached ? 0 : 800, 1000));
+    if (!best)
+        return std::nullopt;
+    results.best = std::move(*best);
+    return results;
+}
