@@ -13,12 +13,12 @@
 #include "reference/SubnetReference.h"
 #include "ui/CsvExport.h"
 #include "ui/SubnetListWindow.h"
-#include "ui/SubnetTableView.h"
 #include "ui/TApplication.h"
 #include "ui/TScrollBar.h"
 #include "ui/TSpinEdit.h"
 #include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/shared/LargeTableView.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -382,7 +382,7 @@ int listMemoryChild(int argc, char **argv, int bits)
     SubnetListWindow *window = SubnetListWindow::showFor(form);
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
-    SubnetTableView *view = window->view();
+    LargeTableView *view = window->view();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End);
     QCoreApplication::processEvents();

@@ -2,8 +2,8 @@
 #include "ui/SubnetListWindow.h"
 
 #include "ui/SubnetTableModel.h"
-#include "ui/SubnetTableView.h"
 #include "ui/Unit1.h"
+#include "ui/shared/LargeTableView.h"
 #include "ui/shared/OwnWindow.h"
 #include "ui/shared/ReadableText.h"
 #include "ui/shared/WindowPlacement.h"
@@ -92,7 +92,7 @@ QString askPath(QWidget *parent, const QString &proposed)
 SubnetListWindow::SubnetListWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_model(new SubnetTableModel(this)),
       m_parentInput(new QSpinBox(this)), m_heading(new QLabel(this)),
-      m_view(new SubnetTableView(this)), m_exportStatus(new QLabel(this)),
+      m_view(new LargeTableView(this)), m_exportStatus(new QLabel(this)),
       m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath)
 {
     setObjectName(QStringLiteral("SubnetListWindow"));
@@ -114,9 +114,12 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     m_view->setAccessibleDescription(
         QStringLiteral("双击或按 Enter 把该行的子网地址设为主窗口的地址；Ctrl+C 复制选中的行"));
     m_view->setModel(m_model);
+    m_view->setSelectionMode(QAbstractItemView::ContiguousSelection); // copied as one block
+    m_view->setAlternatingRowColors(true);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // Wide enough for the longest text of each column.
-    const QFontMetrics metrics(m_view->header()->font());
+    const QFontMetrics metrics(m_view->horizontalHeader()->font());
     const QString widest[] = {
         QStringLiteral("16777215"),        QStringLiteral("255.255.255.255/32"),
         QStringLiteral("255.255.255.255"), QStringLiteral("255.255.255.255"),
@@ -125,7 +128,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
         const QString name = m_model->headerData(column, Qt::Horizontal).toString();
         const int text =
             std::max(metrics.horizontalAdvance(widest[column]), metrics.horizontalAdvance(name));
-        m_view->header()->resizeSection(column, text + 16);
+        m_view->setColumnWidth(column, text + 16);
     }
 
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
@@ -194,9 +197,11 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
     connect(m_parentInput, &QSpinBox::valueChanged, this, &SubnetListWindow::follow);
-    connect(m_view, &SubnetTableView::activated, this, &SubnetListWindow::applyRow);
-    connect(m_view, &SubnetTableView::copyRequested, this, &SubnetListWindow::copySelection);
-    connect(m_view, &SubnetTableView::contextMenuRequested, this, &SubnetListWindow::showMenu);
+    connect(m_view, &LargeTableView::activated, this,
+            [this](const QModelIndex &index) { applyRow(index.row()); });
+    connect(m_view, &LargeTableView::copyRequested, this, &SubnetListWindow::copySelection);
+    connect(m_view, &LargeTableView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showMenu(m_view->viewport()->mapToGlobal(pos)); });
     connect(m_exportButton, &QPushButton::clicked, this, &SubnetListWindow::exportCsv);
 }
 
@@ -218,8 +223,7 @@ void SubnetListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     follow();
-    if (m_view->currentRow() >= 0)
-        m_view->scrollToRow(m_view->currentRow());
+    m_view->scrollTo(m_view->currentIndex());
 }
 
 void SubnetListWindow::place()
@@ -276,8 +280,9 @@ void SubnetListWindow::follow()
     m_exportButton->setEnabled(list.rowCount() > 0 && !m_export);
     const std::uint32_t holding = list.addressRow();
     // The same rows and the same holding subnet keep what the user selected and scrolled to.
+    // The subnet is the cell a screen reader reads out for the row.
     if (list.rowCount() > 0 && (!sameRows || holding != m_followedRow || m_view->currentRow() < 0))
-        m_view->setCurrentRow(static_cast<int>(holding));
+        m_view->setCurrentIndex(m_model->index(static_cast<int>(holding), subnet_columns::Subnet));
     m_followedRow = holding;
 }
 
@@ -378,13 +383,14 @@ QString SubnetListWindow::headingText() const
 QString SubnetListWindow::selectionText() const
 {
     const SubnetList &list = m_model->list();
-    const int first = m_view->selectionFirst();
-    if (first < 0)
+    const QList<LargeTableView::RowSpan> spans = m_view->selectedRowSpans();
+    if (spans.isEmpty())
         return {};
     std::string text;
     appendTsvHeader(text);
-    for (int row = first; row <= m_view->selectionLast(); ++row)
-        appendTsvRecord(text, list.row(static_cast<std::uint32_t>(row)), list.prefix());
+    for (const LargeTableView::RowSpan &span : spans)
+        for (int row = span.first; row <= span.last; ++row)
+            appendTsvRecord(text, list.row(static_cast<std::uint32_t>(row)), list.prefix());
     return QString::fromStdString(text);
 }
 
@@ -426,7 +432,7 @@ void SubnetListWindow::showMenu(const QPoint &globalPos)
         menu.addAction(QStringLiteral("复制选中的行"), this, &SubnetListWindow::copySelection);
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(rows);
-    QAction *all = menu.addAction(QStringLiteral("全选"), m_view, &SubnetTableView::selectAll);
+    QAction *all = menu.addAction(QStringLiteral("全选"), m_view, &LargeTableView::selectAll);
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(rows);
     menu.addSeparator();

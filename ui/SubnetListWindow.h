@@ -10,12 +10,12 @@
 #include <functional>
 #include <optional>
 
+class LargeTableView;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
 class QSpinBox;
 class SubnetTableModel;
-class SubnetTableView;
 class TForm1;
 
 // "子网列表": every subnet of a parent block at the window's prefix, one per row, following
@@ -33,7 +33,7 @@ public:
     // Opens the list of `form` (made on first use), raised and active.
     static SubnetListWindow *showFor(TForm1 &form);
 
-    SubnetTableView *view() const { return m_view; }
+    LargeTableView *view() const { return m_view; }
     QString headingText() const;
 
     // The selected rows with the header line, tab-separated, as Ctrl+C copies them.
@@ -86,7 +86,7 @@ private:
     SubnetTableModel *m_model;
     QSpinBox *m_parentInput;
     QLabel *m_heading;
-    SubnetTableView *m_view;
+    LargeTableView *m_view;
     QLabel *m_exportStatus;
     QPushButton *m_exportButton;
     QPointer<CsvExport> m_export;

@@ -40,8 +40,9 @@ int SubnetTableModel::columnCount(const QModelIndex &parent) const
 
 QString SubnetTableModel::cellText(int row, int column) const
 {
-    return QString::fromStdString(
-        subnetCellText(m_list.row(static_cast<std::uint32_t>(row)), m_list.prefix(), column));
+    m_cell.clear();
+    appendCell(m_cell, m_list.row(static_cast<std::uint32_t>(row)), m_list.prefix(), column);
+    return QString::fromLatin1(m_cell.data(), static_cast<qsizetype>(m_cell.size()));
 }
 
 bool SubnetTableModel::isGreyed(int row) const
@@ -88,8 +89,10 @@ QVariant SubnetTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant SubnetTableModel::columnHeader(int section, int role)
+QVariant SubnetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
     if (section < 0 || section >= subnet_columns::Count)
         return {};
     if (role == Qt::DisplayRole) {
@@ -99,11 +102,4 @@ QVariant SubnetTableModel::columnHeader(int section, int role)
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignment(section));
     return {};
-}
-
-QVariant SubnetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal)
-        return columnHeader(section, role);
-    return QAbstractTableModel::headerData(section, orientation, role);
 }

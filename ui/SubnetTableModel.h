@@ -5,8 +5,11 @@
 
 #include <QAbstractTableModel>
 
+#include <string>
+
 // The subnet list as a table for item views: each cell is computed by the core from its row
-// index when it is asked for, so the model stores one SubnetList and nothing per row.
+// index when it is asked for, so the model stores one SubnetList and nothing per row. What the
+// list shows is what its roles say: text, alignment, the greyed rows' colour and tooltip.
 class SubnetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -26,15 +29,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // The column names: the same for every list, so a header can show them without the rows.
-    static QVariant columnHeader(int section, int role);
-
+private:
     QString cellText(int row, int column) const;
     // Rows that the classic 2^s - 2 count leaves out, shown greyed, and why.
     bool isGreyed(int row) const;
     QString greyedToolTip(int row) const;
     static Qt::Alignment alignment(int column);
 
-private:
     SubnetList m_list;
+    mutable std::string m_cell; // a cell's text, reused: views ask for many in a row
 };

@@ -4,11 +4,11 @@
 // What the subnet list tests share beyond the window: the list window, its table, and the
 // rows the list must show, computed from the integer reference model.
 
+#include "RowSpanText.h"
 #include "WindowFixture.h"
 
 #include "ui/SubnetListWindow.h"
 #include "ui/SubnetTableModel.h"
-#include "ui/SubnetTableView.h"
 
 #include <QStringList>
 
@@ -39,9 +39,21 @@ protected:
             return nullptr;
         return window;
     }
-    SubnetTableView *table() { return listWindow()->view(); }
+    LargeTableView *table() { return listWindow()->view(); }
+    QAbstractItemModel *model() { return table()->model(); }
     int rows() { return table()->rowCount(); }
-    QString cell(int row, int column) { return table()->model()->cellText(row, column); }
+    // What the table paints in a cell: the model's text for it.
+    QString cell(int row, int column)
+    {
+        return model()->index(row, column).data(Qt::DisplayRole).toString();
+    }
+    bool greyed(int row) { return model()->index(row, 0).data(Qt::ForegroundRole).isValid(); }
+    // The whole row lies in the table's viewport.
+    bool shown(int row)
+    {
+        const QRect place = table()->visualRect(model()->index(row, 0));
+        return !place.isEmpty() && table()->viewport()->rect().contains(place);
+    }
 
     // Row `index` of the list of `address` at `prefixLength`, from the reference model of
     // the subnet's own network address: the fields in column order.

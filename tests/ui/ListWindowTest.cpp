@@ -191,11 +191,11 @@ void ListWindowTest::defaultSizeShowsEveryColumnAnd15Rows()
 {
     setWindow(0x0A141E28, 32);
     QVERIFY(openList());
-    SubnetTableView *view = table();
+    LargeTableView *view = table();
     QVERIFY2(view->visibleRowCount() >= 15, qPrintable(QString::number(view->visibleRowCount())));
-    QVERIFY2(view->header()->length() <= view->viewport()->width(),
+    QVERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(),
              qPrintable(QStringLiteral("%1 > %2")
-                            .arg(view->header()->length())
+                            .arg(view->horizontalHeader()->length())
                             .arg(view->viewport()->width())));
     // And it fits beside a main window at the left edge of a 1280 x 1024 screen.
     const QRect frame = listWindow()->frameGeometry();

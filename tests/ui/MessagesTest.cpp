@@ -123,7 +123,7 @@ void MessagesTest::greyRowTooltipIsInReadableLines()
 {
     setWindow(0xC0A80182, 26);
     QVERIFY(openList());
-    const SubnetTableModel *model = table()->model();
+    const QAbstractItemModel *model = table()->model();
     const QFontMetrics metrics(QToolTip::font());
     for (const int row : {0, 3}) {
         const QString tip = model->data(model->index(row, 1), Qt::ToolTipRole).toString();
