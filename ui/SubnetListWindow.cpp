@@ -57,24 +57,28 @@ QString fileSize(qint64 bytes)
 }
 
 // The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
-QString classStem(const SubnetList &list)
+QString classStem(NetworkClass kind)
 {
-    const std::uint32_t first = list.address() >> 24;
-    switch (list.networkBits()) {
-    case 8:
+    switch (kind) {
+    case NetworkClass::A:
         return QStringLiteral("A 类");
-    case 16:
-        return first == 127 ? QStringLiteral("本地回测") : QStringLiteral("B 类");
-    default:
-        return first >= 224 ? QStringLiteral("D/E 类") : QStringLiteral("C 类");
+    case NetworkClass::Loopback:
+        return QStringLiteral("本地回测");
+    case NetworkClass::B:
+        return QStringLiteral("B 类");
+    case NetworkClass::C:
+        return QStringLiteral("C 类");
+    case NetworkClass::DE:
+        break;
     }
+    return QStringLiteral("D/E 类");
 }
 
 // What the classful network is called in the heading; D and E are no networks but blocks.
-QString networkKind(const SubnetList &list)
+QString networkKind(NetworkClass kind)
 {
-    const bool block = list.networkBits() == 24 && list.address() >> 24 >= 224;
-    return classStem(list) + (block ? QStringLiteral("地址块") : QStringLiteral("网络"));
+    return classStem(kind) +
+           (kind == NetworkClass::DE ? QStringLiteral("地址块") : QStringLiteral("网络"));
 }
 
 QString askPath(QWidget *parent, const QString &proposed)
@@ -331,14 +335,15 @@ QString SubnetListWindow::headingText() const
 {
     const SubnetList &list = m_model->list();
     const int parent = m_parentInput->value();
-    if (parent == 0 && list.networkBits() > 24)
+    const std::optional<NetworkClass> kind = m_form.calculator().networkClass();
+    if (parent == 0 && !kind)
         return QStringLiteral("还没有地址。");
     if (list.rowCount() == 0 && parent == 0)
         return QStringLiteral("掩码位数 /%1 短于 %2的网络部分（%3 位），没有可以划分的子网"
                               "（主窗口的子网位显示“无效”）。把掩码位数调到 %3 或更大，"
                               "或把父网络设为 /%1 或更短，即可列出子网。")
             .arg(list.prefix())
-            .arg(classStem(list) + QStringLiteral("地址"))
+            .arg(classStem(*kind) + QStringLiteral("地址"))
             .arg(list.networkBits());
     if (list.rowCount() == 0 && parent > list.prefix())
         return QStringLiteral("父网络 /%1 长于掩码位数 /%2，没有可以划分的子网。"
@@ -354,10 +359,10 @@ QString SubnetListWindow::headingText() const
             .arg(number(std::uint64_t{1} << (list.prefix() - parent)),
                  number(std::uint64_t{1} << MaxSubnetBits))
             .arg(list.prefix() - MaxSubnetBits);
-    const QString kind = parent == 0 ? networkKind(list) : QStringLiteral("父网络");
+    const QString parentName = parent == 0 ? networkKind(*kind) : QStringLiteral("父网络");
     QString text =
         QStringLiteral("%1 %2/%3 按 /%4 划分为 %5 个子网，每个子网 %6 个地址（可用主机 %7 个）。")
-            .arg(kind, dotted(list.parentNetwork()))
+            .arg(parentName, dotted(list.parentNetwork()))
             .arg(list.parentPrefix())
             .arg(list.prefix())
             .arg(number(list.rowCount()), number(list.addressesPerSubnet()),
