@@ -3,10 +3,10 @@
 // commands) and ui/ (the window).
 
 #include "cli/CommandLine.h"
-#include "ui/FirstFrame.h"
-#include "ui/TApplication.h"
-#include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/app/FirstFrame.h"
+#include "ui/app/TApplication.h"
+#include "ui/main/Unit1.h"
 #include "ui/plan/PlanWindow.h"
 
 #include <cstdio>

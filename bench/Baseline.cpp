@@ -3,9 +3,9 @@
 // text in the program's font, started the way the program starts. Loading the CJK font is
 // the floor of any window showing this text.
 
-#include "ui/FirstFrame.h"
-#include "ui/TApplication.h"
-#include "ui/Unit1.h"
+#include "ui/app/FirstFrame.h"
+#include "ui/app/TApplication.h"
+#include "ui/main/Unit1.h"
 
 #include <QLabel>
 

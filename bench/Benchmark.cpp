@@ -8,16 +8,16 @@
 //             rows, scrolling, peak memory, and the CSV export against a plain write
 
 #include "PeakMemory.h"
-#include "core/SubnetCalculator.h"
-#include "core/SubnetList.h"
+#include "core/calc/SubnetCalculator.h"
+#include "core/list/SubnetList.h"
 #include "reference/SubnetReference.h"
-#include "ui/CsvExport.h"
-#include "ui/SubnetListWindow.h"
-#include "ui/TApplication.h"
-#include "ui/TScrollBar.h"
-#include "ui/TSpinEdit.h"
-#include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/app/TApplication.h"
+#include "ui/list/SubnetListWindow.h"
+#include "ui/main/TScrollBar.h"
+#include "ui/main/TSpinEdit.h"
+#include "ui/main/Unit1.h"
+#include "ui/shared/CsvExport.h"
 #include "ui/shared/LargeTableView.h"
 
 #include <QDir>

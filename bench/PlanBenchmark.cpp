@@ -7,12 +7,12 @@
 //   split      `split 10.0.0.0/8 32 --csv` (2^24 rows) into a file against the list window's
 //              export of the same rows, and its peak memory against a split of 256 rows
 
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
-#include "ui/CsvExport.h"
-#include "ui/TApplication.h"
+#include "ui/app/TApplication.h"
+#include "ui/shared/CsvExport.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -8,9 +8,9 @@
 
 #include "PeakMemory.h"
 #include "core/plan/Vlsm.h"
-#include "ui/TApplication.h"
-#include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/app/TApplication.h"
+#include "ui/main/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanWindow.h"
 

@@ -4,9 +4,9 @@
 // event loop was blocked meanwhile (the longest gap between two ticks of a 1 ms timer), for
 // the first computation, a change of K, a key typed during the work, and a cancel.
 
-#include "ui/TApplication.h"
-#include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/app/TApplication.h"
+#include "ui/main/Unit1.h"
 #include "ui/summary/ResultPane.h"
 #include "ui/summary/SummaryWindow.h"
 

@@ -3,7 +3,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/TextTable.h"
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 #include "core/plan/Plan.h"
 
 #include <memory>

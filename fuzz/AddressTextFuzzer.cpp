@@ -3,7 +3,7 @@
 // not change what it reads as, every refusal says why, and every address read prints back
 // to a text that reads as the same address.
 
-#include "core/AddressText.h"
+#include "core/address/AddressText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The calculator driven by arbitrary sequences of the events the window sends, checked after
 // every refresh against the integer model.
 
-#include "core/SubnetCalculator.h"
+#include "core/calc/SubnetCalculator.h"
 #include "reference/SubnetReference.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

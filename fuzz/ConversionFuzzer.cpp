@@ -2,9 +2,9 @@
 // The three conversions on arbitrary bytes: nothing but ConversionError may come out of
 // them, and what they return must agree with plain integer arithmetic.
 
-#include "core/CompatibleFunc2.h"
-#include "core/ConversionError.h"
-#include "core/UnitNewMath2.h"
+#include "core/calc/CompatibleFunc2.h"
+#include "core/calc/ConversionError.h"
+#include "core/calc/UnitNewMath2.h"
 #include "reference/SubnetReference.h"
 
 #include <cstdint>

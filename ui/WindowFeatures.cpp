@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/WindowFeatures.h"
 
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 #include "core/summary/Wildcard.h"
-#include "ui/AddressPaste.h"
-#include "ui/SubnetListWindow.h"
-#include "ui/Unit1.h"
+#include "ui/list/SubnetListWindow.h"
+#include "ui/main/AddressPaste.h"
+#include "ui/main/Unit1.h"
 #include "ui/plan/PlanWindow.h"
 #include "ui/summary/SummaryWindow.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/plan/Plan.h"
 
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/AddressText.h"
+#include "core/address/AddressText.h"
 
 #include <cstdint>
 #include <string>

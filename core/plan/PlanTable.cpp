@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/plan/PlanTable.h"
 
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 #include "core/plan/Sizing.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/summary/EntryReader.h"
 
-#include "core/AddressText.h"
+#include "core/address/AddressText.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,7 +2,7 @@
 // Reading whole addresses as users paste them: what is taken, what is refused and why, and
 // what is left to be pasted as ordinary text.
 
-#include "core/AddressText.h"
+#include "core/address/AddressText.h"
 
 #include <gtest/gtest.h>
 

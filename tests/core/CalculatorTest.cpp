@@ -4,8 +4,8 @@
 
 #include "RowName.h"
 
-#include "core/ConversionError.h"
-#include "core/SubnetCalculator.h"
+#include "core/calc/ConversionError.h"
+#include "core/calc/SubnetCalculator.h"
 #include "reference/SubnetReference.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "RowName.h"
 
-#include "core/CompatibleFunc2.h"
-#include "core/ConversionError.h"
-#include "core/UnitNewMath2.h"
+#include "core/calc/CompatibleFunc2.h"
+#include "core/calc/ConversionError.h"
+#include "core/calc/UnitNewMath2.h"
 
 #include <gtest/gtest.h>
 

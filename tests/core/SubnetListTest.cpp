@@ -2,7 +2,7 @@
 // The subnet list against a computation of its own (masks and shifts on one integer, and the
 // integer reference model for each subnet), for every prefix and one address of each class.
 
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 #include "reference/SubnetReference.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 
-#include "ui/SubnetListWindow.h"
+#include "ui/list/SubnetListWindow.h"
 
 #include <QDir>
 #include <QFontInfo>

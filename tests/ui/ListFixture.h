@@ -7,8 +7,8 @@
 #include "RowSpanText.h"
 #include "WindowFixture.h"
 
-#include "ui/SubnetListWindow.h"
-#include "ui/SubnetTableModel.h"
+#include "ui/list/SubnetListWindow.h"
+#include "ui/list/SubnetTableModel.h"
 
 #include <QStringList>
 

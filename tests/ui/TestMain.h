@@ -4,7 +4,7 @@
 // A main() for a window test: the program's own application object (the classic style, Qt's
 // Chinese texts, the filters every window gets) on the offscreen platform unless told otherwise.
 
-#include "ui/TApplication.h"
+#include "ui/app/TApplication.h"
 
 #include <QTest>
 

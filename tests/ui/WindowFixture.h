@@ -5,11 +5,11 @@
 // fields by name.
 
 #include "reference/SubnetReference.h"
-#include "ui/TLabel.h"
-#include "ui/TScrollBar.h"
-#include "ui/TSpinEdit.h"
-#include "ui/Unit1.h"
 #include "ui/WindowFeatures.h"
+#include "ui/main/TLabel.h"
+#include "ui/main/TScrollBar.h"
+#include "ui/main/TSpinEdit.h"
+#include "ui/main/Unit1.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

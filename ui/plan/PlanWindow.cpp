@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/plan/PlanWindow.h"
 
-#include "core/AddressText.h"
+#include "core/address/AddressText.h"
 #include "core/plan/PastedRows.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanTable.h"
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
 #include "ui/shared/OwnWindow.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/shared/WindowTitles.h"
 
-#include "ui/LegacyWindowName.h"
+#include "ui/shared/LegacyWindowName.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/SummaryWindow.h"
 
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 #include "core/summary/Wildcard.h"
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
 #include "ui/summary/ResultPane.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/WildcardPanel.h"
 
-#include "core/AddressText.h"
-#include "core/SubnetList.h"
+#include "core/address/AddressText.h"
+#include "core/list/SubnetList.h"
 #include "core/summary/Wildcard.h"
 
 #include <QFormLayout>

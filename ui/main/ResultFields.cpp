@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ResultFields.h"
+#include "ui/main/ResultFields.h"
 
-#include "ui/ReadOnlyFieldAccessible.h"
+#include "ui/main/ReadOnlyFieldAccessible.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

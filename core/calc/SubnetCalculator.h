@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/DisplayField.h"
+#include "core/calc/DisplayField.h"
 
 #include <array>
 #include <cstdint>

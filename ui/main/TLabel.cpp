@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TLabel.h"
+#include "ui/main/TLabel.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>

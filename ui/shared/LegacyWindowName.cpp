@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/LegacyWindowName.h"
+#include "ui/shared/LegacyWindowName.h"
 
 #include <QGuiApplication>
 #include <QWidget>

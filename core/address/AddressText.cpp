@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/AddressText.h"
+#include "core/address/AddressText.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TApplication.h"
+#include "ui/app/TApplication.h"
 
 #include "ui/shared/DisplaySystem.h"
 #include "ui/shared/FixedSizeWindows.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/FirstFrame.h"
+#include "ui/app/FirstFrame.h"
 
 #include <QCoreApplication>
 #include <QEvent>

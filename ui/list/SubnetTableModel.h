@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 
 #include <QAbstractTableModel>
 

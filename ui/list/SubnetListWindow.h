@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/CsvExport.h"
+#include "ui/shared/CsvExport.h"
 
 #include <QPointer>
 #include <QSize>

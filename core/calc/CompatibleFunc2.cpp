@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/CompatibleFunc2.h"
+#include "core/calc/CompatibleFunc2.h"
 
-#include "core/ConversionError.h"
+#include "core/calc/ConversionError.h"
 
 #include <charconv>
 

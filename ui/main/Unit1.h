@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/SubnetCalculator.h"
+#include "core/calc/SubnetCalculator.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/UnitNewMath2.h"
+#include "core/calc/UnitNewMath2.h"
 
-#include "core/ConversionError.h"
+#include "core/calc/ConversionError.h"
 
 #include <bitset>
 #include <charconv>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ReadOnlyFieldAccessible.h"
+#include "ui/main/ReadOnlyFieldAccessible.h"
 
 #include <QLineEdit>
 

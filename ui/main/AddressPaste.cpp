@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ui/AddressPaste.h"
+#include "ui/main/AddressPaste.h"
 
-#include "core/AddressText.h"
-#include "ui/TSpinEdit.h"
-#include "ui/Unit1.h"
+#include "core/address/AddressText.h"
+#include "ui/main/TSpinEdit.h"
+#include "ui/main/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TSpinEdit.h"
+#include "ui/main/TSpinEdit.h"
 
-#include "core/CompatibleFunc2.h"
+#include "core/calc/CompatibleFunc2.h"
 
 #include <QAction>
 #include <QApplication>

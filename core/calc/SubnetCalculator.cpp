@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/SubnetCalculator.h"
+#include "core/calc/SubnetCalculator.h"
 
-#include "core/CompatibleFunc2.h"
-#include "core/UnitNewMath2.h"
+#include "core/calc/CompatibleFunc2.h"
+#include "core/calc/UnitNewMath2.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/SubnetTableModel.h"
+#include "ui/list/SubnetTableModel.h"
 
 #include "ui/shared/ReadableText.h"
 

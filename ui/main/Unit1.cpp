@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
 
-#include "ui/ResultFields.h"
-#include "ui/TApplication.h"
+#include "ui/app/TApplication.h"
+#include "ui/main/ResultFields.h"
 #include "ui/shared/ReadableText.h"
 #include "ui_Unit1.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/CsvExport.h"
+#include "ui/shared/CsvExport.h"
 
 #include "ui/shared/FileErrors.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/SubnetListWindow.h"
+#include "ui/list/SubnetListWindow.h"
 
-#include "ui/SubnetTableModel.h"
-#include "ui/Unit1.h"
+#include "ui/list/SubnetTableModel.h"
+#include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/shared/OwnWindow.h"
 #include "ui/shared/ReadableText.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/SubnetList.h"
+#include "core/list/SubnetList.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TScrollBar.h"
+#include "ui/main/TScrollBar.h"
 
 #include <QKeyEvent>
 
