@@ -13,8 +13,8 @@
 #include "ui/main/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanWindow.h"
+#include "ui/shared/LargeTableView.h"
 
-#include <QTableView>
 #include <QTest>
 
 #include <algorithm>

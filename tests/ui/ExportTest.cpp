@@ -69,6 +69,7 @@ private slots:
     void buttonProposesANameFromNetworkAndPrefix();
     void cancelledExportLeavesWhatWasThere_data();
     void cancelledExportLeavesWhatWasThere();
+    void longExportShowsProgressAndCanBeCancelled_data();
     void longExportShowsProgressAndCanBeCancelled();
     void finishedLongExportReportsSuccess_data();
     void finishedLongExportReportsSuccess();
@@ -225,8 +226,16 @@ void ExportTest::cancelledExportLeavesWhatWasThere()
     QVERIFY(listWindow()->exportStatusText().isEmpty());
 }
 
+void ExportTest::longExportShowsProgressAndCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("cancel button") << false;
+    QTest::newRow("Esc in the progress dialog") << true;
+}
+
 void ExportTest::longExportShowsProgressAndCanBeCancelled()
 {
+    QFETCH(bool, byEscape);
     setWindow(0x0A141E28, 32); // 2^24 rows, about a gigabyte
     QVERIFY(openList());
     listWindow()->setProgressDelay(0); // at the first progress, however fast the machine
@@ -241,11 +250,15 @@ void ExportTest::longExportShowsProgressAndCanBeCancelled()
     QCOMPARE(text("fangwei1"), QStringLiteral("10.20.30.41"));
     auto *cancel = progress->findChild<QPushButton *>();
     QVERIFY(cancel);
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    if (byEscape)
+        QTest::keyClick(progress, Qt::Key_Escape);
+    else
+        QTest::mouseClick(cancel, Qt::LeftButton);
     QVERIFY(finished.count() == 1 || finished.wait());
     QCOMPARE(finished.first().first().value<CsvExport::Result>(), CsvExport::Result::Cancelled);
     QVERIFY(filesInFolder().isEmpty());
     QTRY_VERIFY(!listWindow()->findChild<QProgressDialog *>());
+    QVERIFY(listWindow()->isVisible()); // Esc was the dialog's
 }
 
 void ExportTest::finishedLongExportReportsSuccess_data()

@@ -6,6 +6,7 @@
 #include "RowSpanText.h"
 #include "TestMain.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -66,6 +67,11 @@ private slots:
     void followsRowsInsertedAndRemoved();
     void selectsRangesNotRows();
     void selectsCellsWhenAskedTo();
+    void arrowsAndTab_data();
+    void arrowsAndTab();
+    void editsCellsInPlace();
+    void rowNamesAndNoHeader();
+    void copiesTheCurrentCellUnlessTold();
 
 private:
     QImage paint();
@@ -237,6 +243,159 @@ void LargeTableViewTest::selectsCellsWhenAskedTo()
     QCOMPARE(m_view->currentIndex(), m_model->index(4, 2));
     QVERIFY(m_view->selectionModel()->isSelected(m_model->index(4, 2)));
     QVERIFY(!m_view->selectionModel()->isSelected(m_model->index(4, 1)));
+}
+
+void LargeTableViewTest::arrowsAndTab_data()
+{
+    QTest::addColumn<bool>("cellNavigation");
+    QTest::addColumn<int>("hiddenColumn");
+    QTest::addColumn<QPoint>("from"); // column, row
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("scrolled");
+    const int none = -1;
+    QTest::newRow("rows whole: Right scrolls")
+        << false << none << QPoint(0, 4) << int(Qt::Key_Right) << QPoint(0, 4) << true;
+    QTest::newRow("cells: Right moves")
+        << true << none << QPoint(0, 4) << int(Qt::Key_Right) << QPoint(1, 4) << false;
+    QTest::newRow("to the last column, scrolled into view")
+        << true << none << QPoint(1, 4) << int(Qt::Key_Right) << QPoint(2, 4) << true;
+    QTest::newRow("Right passes a hidden column")
+        << true << 1 << QPoint(0, 4) << int(Qt::Key_Right) << QPoint(2, 4) << false;
+    QTest::newRow("Left at the first column stays")
+        << true << none << QPoint(0, 4) << int(Qt::Key_Left) << QPoint(0, 4) << false;
+    QTest::newRow("Tab to the next cell")
+        << true << none << QPoint(0, 4) << int(Qt::Key_Tab) << QPoint(1, 4) << false;
+    QTest::newRow("Tab from the last cell to the next row")
+        << true << none << QPoint(2, 4) << int(Qt::Key_Tab) << QPoint(0, 5) << false;
+    QTest::newRow("Tab passes a hidden last column")
+        << true << 2 << QPoint(1, 4) << int(Qt::Key_Tab) << QPoint(0, 5) << false;
+    QTest::newRow("Backtab to the row before")
+        << true << none << QPoint(0, 4) << int(Qt::Key_Backtab) << QPoint(2, 3) << true;
+    QTest::newRow("Tab at the very last cell stays")
+        << true << none << QPoint(2, 199) << int(Qt::Key_Tab) << QPoint(2, 199) << false;
+    QTest::newRow("rows whole: Tab goes down")
+        << false << none << QPoint(1, 4) << int(Qt::Key_Tab) << QPoint(1, 5) << false;
+}
+
+void LargeTableViewTest::arrowsAndTab()
+{
+    QFETCH(bool, cellNavigation);
+    QFETCH(int, hiddenColumn);
+    QFETCH(QPoint, from);
+    QFETCH(int, key);
+    QFETCH(QPoint, to);
+    QFETCH(bool, scrolled);
+    for (int column = 0; column < 3; ++column)
+        m_view->setColumnWidth(column, 150); // wider than the view together
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    m_view->setCellNavigation(cellNavigation);
+    m_view->setTabKeyNavigation(true);
+    if (hiddenColumn >= 0)
+        m_view->setColumnHidden(hiddenColumn, true);
+    m_view->setFocus();
+    m_view->setCurrentIndex(m_model->index(from.y(), from.x()));
+    m_view->horizontalScrollBar()->setValue(0);
+    QTest::keyClick(m_view, Qt::Key(key),
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(m_view->currentIndex(), m_model->index(to.y(), to.x()));
+    QCOMPARE(m_view->horizontalScrollBar()->value() > 0, scrolled);
+    if (cellNavigation && from != to) // the new current cell in view
+        QVERIFY(m_view->viewport()->rect().contains(
+            m_view->visualRect(m_view->currentIndex()).adjusted(0, 0, -1, -1)));
+}
+
+void LargeTableViewTest::editsCellsInPlace()
+{
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_view->setCellNavigation(true);
+    m_view->setTabKeyNavigation(true);
+    m_view->setFocus();
+    m_view->setCurrentIndex(m_model->index(2, 0));
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor->parentWidget() == m_view->viewport());
+    QCOMPARE(editor->geometry().center().y(), cellRect(2, 0).center().y());
+    // The editor goes with its cell when the rows scroll.
+    m_view->verticalScrollBar()->setValue(1);
+    QCOMPARE(editor->geometry().center().y(), cellRect(2, 0).center().y());
+    m_view->verticalScrollBar()->setValue(0);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "x");
+    // Tab keeps the text and edits the next cell, Esc drops the edit there.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(m_model->item(2, 0)->text(), QStringLiteral("x"));
+    editor = QApplication::focusWidget();
+    QVERIFY(editor && editor->parentWidget() == m_view->viewport());
+    QCOMPARE(m_view->currentIndex(), m_model->index(2, 1));
+    QTest::keyClicks(editor, "y");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(m_model->item(2, 1)->text(), QStringLiteral("7"));
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor gone
+
+    // Typing on a cell edits it; a double click too. A hidden column's cell has no place.
+    QTest::keyClicks(m_view, "9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor's text is committed queued
+    QCOMPARE(m_model->item(2, 1)->text(), QStringLiteral("9"));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, cellRect(5, 2).center());
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, cellRect(5, 2).center());
+    QVERIFY(QApplication::focusWidget() != m_view);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    m_view->setColumnHidden(2, true);
+    QVERIFY(m_view->isColumnHidden(2));
+    QVERIFY(m_view->visualRect(m_model->index(5, 2)).isEmpty());
+}
+
+void LargeTableViewTest::rowNamesAndNoHeader()
+{
+    const QRect before = m_view->viewport()->geometry();
+    const int page = m_view->visibleRowCount();
+    m_view->setRowNamesShown(true);
+    const QRect named = m_view->viewport()->geometry();
+    // As wide as the last row's name, "200", and no row moves up or down.
+    QVERIFY2(named.left() - before.left() >
+                 m_view->fontMetrics().horizontalAdvance(QStringLiteral("200")),
+             qPrintable(QStringLiteral("%1").arg(named.left())));
+    QCOMPARE(named.top(), before.top());
+    // Pressing a row's name selects the row; with Shift, the rows up to it.
+    m_view->setCurrentRow(0);
+    const auto pressName = [this](int row, Qt::KeyboardModifiers modifiers) {
+        QWidget *names = m_view->childAt(m_view->viewport()->geometry().left() - 2,
+                                         m_view->viewport()->geometry().top() + 1);
+        QVERIFY(names && names != m_view->viewport());
+        const QPoint at(2, cellRect(row, 0).center().y());
+        QTest::mouseClick(names, Qt::LeftButton, modifiers, at);
+    };
+    pressName(3, {});
+    QCOMPARE(m_view->currentRow(), 3);
+    QCOMPARE(m_view->selectedRowSpans(), (QList<LargeTableView::RowSpan>{{3, 3}}));
+    pressName(6, Qt::ShiftModifier);
+    QCOMPARE(m_view->selectedRowSpans(), (QList<LargeTableView::RowSpan>{{3, 6}}));
+
+    // Without the header the rows start at the top and one more fits.
+    m_view->setRowNamesShown(false);
+    m_view->setHeaderHidden(true);
+    QCOMPARE(m_view->viewport()->geometry().left(), before.left());
+    QVERIFY(m_view->viewport()->geometry().top() < before.top());
+    QVERIFY(!m_view->horizontalHeader()->isVisible());
+    QVERIFY(m_view->visibleRowCount() >= page + 1);
+}
+
+void LargeTableViewTest::copiesTheCurrentCellUnlessTold()
+{
+    m_view->setFocus();
+    m_view->setCurrentIndex(m_model->index(4, 2));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("第4行"));
+    QSignalSpy asked(m_view, &LargeTableView::copyRequested);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 }
 
 TOLVANE_TEST_MAIN(LargeTableViewTest)

@@ -5,6 +5,7 @@
 
 #include "TestMain.h"
 #include "WindowFixture.h"
+#include "ui/shared/LargeTableView.h"
 
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QListView>
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QPlainTextEdit>
@@ -128,7 +128,7 @@ private:
     }
     // As a mouse sends it: QTest::mouseDClick leaves out the second press, which item views
     // need to take the double click on the row pressed.
-    static void doubleClick(QListView *view, int row)
+    static void doubleClick(LargeTableView *view, int row)
     {
         QWidget *viewport = view->viewport();
         const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
@@ -279,7 +279,7 @@ void SummaryWindowTest::wrongEntriesAreListedWithTheirLine()
     QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/23"});
 
     // Double click on a wrong entry selects its line in the input.
-    QListView *view = pane(QStringLiteral("errorsPane"))->view();
+    LargeTableView *view = pane(QStringLiteral("errorsPane"))->view();
     doubleClick(view, 1);
     const QTextCursor cursor = summaryWindow()->input()->textCursor();
     QCOMPARE(cursor.block().blockNumber(), 3);
@@ -359,7 +359,7 @@ void SummaryWindowTest::doubleClickSetsTheMainWindow()
     QVERIFY(openSummary());
     type(QStringLiteral("10.1.193.0/24\n10.1.194.0/24\n10.1.196.0/24\n10.1.198.0/24"));
     QVERIFY(waitForResults());
-    QListView *view = this->pane(pane)->view();
+    LargeTableView *view = this->pane(pane)->view();
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QVERIFY(!rect.isEmpty());
     doubleClick(view, row);
@@ -380,7 +380,7 @@ void SummaryWindowTest::copyButtonCopiesTheWholeResult()
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("10.0.0.5/32\n10.0.0.6/31\n10.0.0.8/30\n10.0.0.12/32\n"));
     // Ctrl+C in a list copies the selected lines.
-    QListView *view = pane(QStringLiteral("exactPane"))->view();
+    LargeTableView *view = pane(QStringLiteral("exactPane"))->view();
     view->setFocus();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(1, 0)).center());

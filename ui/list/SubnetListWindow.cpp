@@ -14,7 +14,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -211,16 +211,10 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
 
 SubnetListWindow *SubnetListWindow::showFor(TForm1 &form)
 {
-    auto *window = form.findChild<SubnetListWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new SubnetListWindow(form);
-    else if (!window->isVisible())
-        window->place(); // beside the main window where it is now, or where the user left it
-    if (window->isVisible())
-        window->raise();
-    window->show();
-    window->activateWindow();
-    return window;
+    return showOwnWindow<SubnetListWindow>(form, [](SubnetListWindow &window) {
+        if (!window.isVisible())
+            window.place(); // beside the main window where it is now, or where the user left it
+    });
 }
 
 void SubnetListWindow::showEvent(QShowEvent *event)
@@ -257,15 +251,6 @@ void SubnetListWindow::hideEvent(QHideEvent *event)
     if (!event->spontaneous() && pos() != m_placedAt)
         m_leftAt = pos();
     QWidget::hideEvent(event);
-}
-
-void SubnetListWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SubnetListWindow::follow()

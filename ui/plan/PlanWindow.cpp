@@ -8,6 +8,7 @@
 #include "ui/main/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
+#include "ui/shared/LargeTableView.h"
 #include "ui/shared/OwnWindow.h"
 
 #include <QAction>
@@ -23,7 +24,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTableView>
 #include <QUndoStack>
 
 namespace {
@@ -51,28 +51,32 @@ QString optionsText(const PlanOptions &options)
 constexpr int ParentTyping = 1;
 constexpr int GrowthSteps = 2;
 
-// Rows selected in a view, ascending; the current row when none is selected.
-std::vector<int> selectedRows(const QTableView &view)
+// The rows of a view's selection, ascending.
+std::vector<int> rowsSelected(const LargeTableView &view)
 {
     std::vector<int> rows;
-    for (const QModelIndex &index : view.selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    if (rows.empty() && view.currentIndex().isValid())
-        rows.push_back(view.currentIndex().row());
-    std::sort(rows.begin(), rows.end());
+    for (const LargeTableView::RowSpan &span : view.selectedRowSpans())
+        for (int row = span.first; row <= span.last; ++row)
+            rows.push_back(row);
     return rows;
 }
 
-QTableView *makeTable(QWidget *parent, const QString &name, const QString &accessibleName)
+// Rows selected in a view, ascending; the current row when none is selected.
+std::vector<int> selectedRows(const LargeTableView &view)
 {
-    auto *view = new QTableView(parent);
+    std::vector<int> rows = rowsSelected(view);
+    if (rows.empty() && view.currentRow() >= 0)
+        rows.push_back(view.currentRow());
+    return rows;
+}
+
+LargeTableView *makeTable(QWidget *parent, const QString &name, const QString &accessibleName)
+{
+    auto *view = new LargeTableView(parent);
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setWordWrap(false);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setHighlightSections(false);
+    view->setRowNamesShown(true);
+    view->setCellNavigation(true);
     return view;
 }
 
@@ -142,12 +146,10 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_rowsView->setEditTriggers(QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
-    m_rowsView->horizontalHeader()->setStretchLastSection(true);
+    m_rowsView->setTabKeyNavigation(true);
     m_rowsView->setColumnWidth(PlanInputModel::Name, 140);
     m_rowsView->setColumnWidth(PlanInputModel::Value, 150);
     m_resultsView->setModel(m_resultModel);
-    m_resultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_resultsView->horizontalHeader()->setStretchLastSection(true);
 
     auto *settings = new QHBoxLayout;
     auto *parentLabel = new QLabel(QStringLiteral("父网络："), this);
@@ -224,7 +226,8 @@ PlanWindow::PlanWindow(TForm1 &form)
     connect(m_open, &QPushButton::clicked, this, &PlanWindow::openAsked);
     connect(m_save, &QPushButton::clicked, this, &PlanWindow::saveAsked);
     connect(m_export, &QPushButton::clicked, this, &PlanWindow::exportAsked);
-    connect(m_resultsView, &QTableView::activated, this, &PlanWindow::applyResultRow);
+    connect(m_resultsView, &LargeTableView::activated, this, &PlanWindow::applyResultRow);
+    connect(m_resultsView, &LargeTableView::copyRequested, this, &PlanWindow::copySelection);
 
     m_input->replace({formNetwork(form), {}, {}});
     modeChanged();
@@ -278,21 +281,14 @@ void PlanWindow::buildActions()
     add(QStringLiteral("保存…"), QKeySequence(Qt::CTRL | Qt::Key_S), &PlanWindow::saveAsked);
     add(QStringLiteral("粘贴行"), QKeySequence::Paste, &PlanWindow::pasteFromClipboard, m_rowsView);
     add(QStringLiteral("删除行"), QKeySequence::Delete, &PlanWindow::removeRows, m_rowsView);
-    add(QStringLiteral("复制结果"), QKeySequence::Copy, &PlanWindow::copySelection, m_resultsView);
 }
 
 PlanWindow *PlanWindow::showFor(TForm1 &form)
 {
-    auto *window = form.findChild<PlanWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new PlanWindow(form);
-    else if (!window->isModified() && window->m_path.isEmpty() && window->m_input->rowCount() == 0)
-        window->m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
-    if (window->isVisible())
-        window->raise();
-    window->show();
-    window->activateWindow();
-    return window;
+    return showOwnWindow<PlanWindow>(form, [&form](PlanWindow &window) {
+        if (!window.isModified() && window.m_path.isEmpty() && window.m_input->rowCount() == 0)
+            window.m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
+    });
 }
 
 bool PlanWindow::isModified() const
@@ -470,11 +466,7 @@ QString PlanWindow::summaryText() const
 
 QString PlanWindow::selectionText() const
 {
-    std::vector<int> lines;
-    for (const QModelIndex &index : m_resultsView->selectionModel()->selectedRows())
-        lines.push_back(index.row());
-    std::sort(lines.begin(), lines.end());
-    return text(m_resultModel->tsv(lines));
+    return text(m_resultModel->tsv(rowsSelected(*m_resultsView)));
 }
 
 void PlanWindow::copySelection()

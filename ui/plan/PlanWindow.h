@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTableView;
+class LargeTableView;
 class PlanInputModel;
 class PlanResultModel;
 class TForm1;
@@ -21,7 +21,8 @@ class TForm1;
 // hosts, or a network already in use) and the options; every edit recomputes the plan at once
 // and the result table shows where each row goes, what is left free, and what does not fit.
 // In check mode ("检查我的答案") the user's own subnets are checked instead. The plan is kept in
-// a file (保存…/打开…), copied and exported as CSV. One per main window, non-modal.
+// a file (保存…/打开…), copied and exported as CSV. One per main window, non-modal;
+// Esc closes it (in a cell editor, Esc cancels the edit first).
 class PlanWindow : public QWidget
 {
     Q_OBJECT
@@ -36,8 +37,8 @@ public:
 
     PlanInputModel *input() const { return m_input; }
     PlanResultModel *results() const { return m_resultModel; }
-    QTableView *rowsView() const { return m_rowsView; }
-    QTableView *resultsView() const { return m_resultsView; }
+    LargeTableView *rowsView() const { return m_rowsView; }
+    LargeTableView *resultsView() const { return m_resultsView; }
     QString summaryText() const;
     const QString &filePath() const { return m_path; }
     bool isModified() const;
@@ -106,13 +107,13 @@ private:
     QCheckBox *m_gateway;
     QCheckBox *m_p2p31;
     QSpinBox *m_growth;
-    QTableView *m_rowsView;
+    LargeTableView *m_rowsView;
     QPushButton *m_add, *m_remove, *m_up, *m_down;
     QCheckBox *m_checkMode;
     QCheckBox *m_showReference;
     QCheckBox *m_byAddress;
     QLabel *m_optionsInForce;
-    QTableView *m_resultsView;
+    LargeTableView *m_resultsView;
     QLabel *m_summary;
     QLabel *m_status;
     QPushButton *m_open, *m_save, *m_export;

@@ -3,13 +3,17 @@
 
 #include "ui/shared/LargeTableAccessible.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -102,6 +106,67 @@ private:
     QStringList m_names;
 };
 
+// The model's row names beside the rows in view. Like the rows, it keeps nothing per row: each
+// paint asks the model for the names of the rows shown. A press, drag or release on a name is
+// passed to the viewport at the row's left end, so that it selects as a press on the row does.
+class LargeTableView::RowNames : public QWidget
+{
+public:
+    explicit RowNames(LargeTableView &view) : QWidget(&view), m_view(view) {}
+
+    // As wide as the last row's name (the widest, where names are row numbers).
+    int preferredWidth() const
+    {
+        const int rows = m_view.rowCount();
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        int text = fontMetrics().horizontalAdvance(QStringLiteral("0"));
+        for (const int row : {0, rows - 1})
+            if (row >= 0)
+                text = std::max(text, fontMetrics().horizontalAdvance(name(row)));
+        return text + 4 * margin;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int rowHeight = m_view.rowHeight();
+        const int top = m_view.topRow();
+        const int rows = m_view.rowCount();
+        QStyleOptionHeader option;
+        option.initFrom(this);
+        option.orientation = Qt::Vertical;
+        option.textAlignment = Qt::AlignCenter;
+        for (int y = 0, row = top; y < height() && row < rows; y += rowHeight, ++row) {
+            option.rect = QRect(0, y, width(), rowHeight);
+            option.section = row;
+            option.text = name(row);
+            option.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+        }
+    }
+    void mousePressEvent(QMouseEvent *event) override { forward(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { forward(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { forward(event); }
+
+private:
+    QString name(int row) const
+    {
+        const QAbstractItemModel *model = m_view.model();
+        return model ? model->headerData(row, Qt::Vertical).toString() : QString();
+    }
+    void forward(QMouseEvent *event)
+    {
+        QWidget *viewport = m_view.viewport();
+        const QPointF at(0, viewport->mapFromGlobal(event->globalPosition()).y());
+        QMouseEvent moved(event->type(), at, viewport->mapToGlobal(at), event->button(),
+                          event->buttons(), event->modifiers());
+        QCoreApplication::sendEvent(viewport, &moved);
+    }
+
+    LargeTableView &m_view;
+};
+
 LargeTableView::LargeTableView(QWidget *parent)
     : QAbstractItemView(parent), m_columnNames(new ColumnNames(this))
 {
@@ -123,6 +188,8 @@ LargeTableView::LargeTableView(QWidget *parent)
         updateGeometries();
         viewport()->update();
     });
+    m_rowNames = new RowNames(*this);
+    m_rowNames->hide();
     updateRowHeight();
 }
 
@@ -152,6 +219,7 @@ void LargeTableView::layoutChanged()
 {
     updateGeometries();
     viewport()->update();
+    m_rowNames->update();
 }
 
 void LargeTableView::setColumnWidth(int column, int width)
@@ -162,6 +230,61 @@ void LargeTableView::setColumnWidth(int column, int width)
 int LargeTableView::columnWidth(int column) const
 {
     return m_header->sectionSize(column);
+}
+
+void LargeTableView::setColumnHidden(int column, bool hide)
+{
+    m_header->setSectionHidden(column, hide);
+    updateGeometries();
+    viewport()->update();
+}
+
+bool LargeTableView::isColumnHidden(int column) const
+{
+    return m_header->isSectionHidden(column);
+}
+
+bool LargeTableView::isIndexHidden(const QModelIndex &index) const
+{
+    return m_header->isSectionHidden(index.column());
+}
+
+void LargeTableView::setHeaderHidden(bool hide)
+{
+    m_headerHidden = hide;
+    m_header->setHidden(hide);
+    updateGeometries();
+}
+
+void LargeTableView::setShowGrid(bool show)
+{
+    m_showGrid = show;
+    viewport()->update();
+}
+
+void LargeTableView::setRowNamesShown(bool show)
+{
+    m_rowNamesShown = show;
+    m_rowNames->setVisible(show);
+    updateGeometries();
+}
+
+void LargeTableView::setCellNavigation(bool on)
+{
+    m_cellNavigation = on;
+}
+
+bool LargeTableView::walksCells() const
+{
+    return m_cellNavigation || selectionBehavior() != SelectRows;
+}
+
+int LargeTableView::shownColumn(int column, int step) const
+{
+    for (; column >= 0 && column < columnCount(); column += step)
+        if (!m_header->isSectionHidden(column))
+            return column;
+    return -1;
 }
 
 int LargeTableView::rowCount() const
@@ -261,7 +384,8 @@ int LargeTableView::columnAtClamped(int x) const
 
 QRect LargeTableView::visualRect(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex())
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() ||
+        isIndexHidden(index))
         return {};
     const qint64 y = (qint64{index.row()} - topRow()) * m_rowHeight;
     return {m_header->sectionViewportPosition(index.column()), clampedPixels(y),
@@ -281,6 +405,8 @@ void LargeTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (!index.isValid() || index.model() != model())
         return;
+    if (walksCells())
+        scrollToColumn(index.column());
     QScrollBar *bar = verticalScrollBar();
     const int row = index.row();
     const int top = bar->value();
@@ -308,26 +434,54 @@ void LargeTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
         bar->setValue(row - page / 2);
 }
 
+void LargeTableView::scrollToColumn(int column)
+{
+    if (m_header->isSectionHidden(column))
+        return;
+    QScrollBar *bar = horizontalScrollBar();
+    const int left = m_header->sectionPosition(column);
+    const int right = left + m_header->sectionSize(column);
+    const int width = viewport()->width();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + width)
+        bar->setValue(std::min(left, right - width));
+}
+
 QModelIndex LargeTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
     const int rows = rowCount();
-    const int columns = columnCount();
-    if (rows == 0 || columns == 0)
+    const int first = shownColumn(0, 1);
+    if (rows == 0 || first < 0)
         return {};
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return model()->index(cursorAction == MoveEnd ? rows - 1 : 0, 0, rootIndex());
+        return model()->index(cursorAction == MoveEnd ? rows - 1 : 0, first, rootIndex());
     int row = current.row();
     int column = current.column();
     const int page = std::max(1, visibleRowCount() - 1);
+    const int last = shownColumn(columnCount() - 1, -1);
     switch (cursorAction) {
     case MoveUp:
-    case MovePrevious:
         --row;
         break;
     case MoveDown:
-    case MoveNext:
         ++row;
+        break;
+    // Cell by cell along the row, then on to the next row, as Tab moves through a table.
+    case MovePrevious:
+        column = walksCells() ? shownColumn(column - 1, -1) : -1;
+        if (column < 0) {
+            column = walksCells() ? last : current.column();
+            --row;
+        }
+        break;
+    case MoveNext:
+        column = walksCells() ? shownColumn(column + 1, 1) : -1;
+        if (column < 0) {
+            column = walksCells() ? first : current.column();
+            ++row;
+        }
         break;
     case MovePageUp:
         row -= page;
@@ -341,16 +495,22 @@ QModelIndex LargeTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
     case MoveEnd:
         row = rows - 1;
         break;
-    // Rows are selected whole: the columns are scrolled through instead (keyPressEvent).
+    // Rows selected whole and no cells walked: the columns are scrolled instead (keyPressEvent).
     case MoveLeft:
-        column -= selectionBehavior() == SelectRows ? 0 : 1;
-        break;
     case MoveRight:
-        column += selectionBehavior() == SelectRows ? 0 : 1;
+        if (walksCells()) {
+            const int step = cursorAction == MoveLeft ? -1 : 1;
+            const int next = shownColumn(column + step, step);
+            column = next >= 0 ? next : column;
+        }
         break;
     }
-    return model()->index(std::clamp(row, 0, rows - 1), std::clamp(column, 0, columns - 1),
-                          rootIndex());
+    if (row < 0 || row >= rows) {
+        if (cursorAction == MovePrevious || cursorAction == MoveNext)
+            return current; // past the first or last cell
+        row = std::clamp(row, 0, rows - 1);
+    }
+    return model()->index(row, column, rootIndex());
 }
 
 int LargeTableView::horizontalOffset() const
@@ -424,10 +584,12 @@ void LargeTableView::updateRowHeight()
 
 void LargeTableView::updateGeometries()
 {
-    const int headerHeight = m_header->sizeHint().height();
-    setViewportMargins(0, headerHeight, 0, 0);
+    const int headerHeight = m_headerHidden ? 0 : m_header->sizeHint().height();
+    const int namesWidth = m_rowNamesShown ? m_rowNames->preferredWidth() : 0;
+    setViewportMargins(namesWidth, headerHeight, 0, 0);
     const QRect area = viewport()->geometry();
     m_header->setGeometry(area.left(), area.top() - headerHeight, area.width(), headerHeight);
+    m_rowNames->setGeometry(area.left() - namesWidth, area.top(), namesWidth, area.height());
 
     QScrollBar *rows = verticalScrollBar();
     const int page = visibleRowCount();
@@ -456,24 +618,27 @@ void LargeTableView::scrollContentsBy(int, int)
 {
     m_header->setOffset(horizontalScrollBar()->value());
     viewport()->update();
+    m_rowNames->update();
+    updateEditorGeometries();
 }
 
 QSize LargeTableView::sizeHint() const
 {
     const int frame = 2 * frameWidth();
-    return {m_header->length() + verticalScrollBar()->sizeHint().width() + frame,
-            m_header->sizeHint().height() + 20 * m_rowHeight + frame};
+    return {(m_rowNamesShown ? m_rowNames->preferredWidth() : 0) + m_header->length() +
+                verticalScrollBar()->sizeHint().width() + frame,
+            (m_headerHidden ? 0 : m_header->sizeHint().height()) + 20 * m_rowHeight + frame};
 }
 
 void LargeTableView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Copy)) {
+    if (event->matches(QKeySequence::Copy) &&
+        isSignalConnected(QMetaMethod::fromSignal(&LargeTableView::copyRequested))) {
         emit copyRequested();
         event->accept();
         return;
     }
-    if (selectionBehavior() == SelectRows &&
-        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+    if (!walksCells() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         horizontalScrollBar()->triggerAction(event->key() == Qt::Key_Left
                                                  ? QAbstractSlider::SliderSingleStepSub
                                                  : QAbstractSlider::SliderSingleStepAdd);
@@ -585,6 +750,8 @@ void LargeTableView::paintEvent(QPaintEvent *)
         if (alternatingRowColors() && row % 2)
             painter.fillRect(line, colours.brush(group, QPalette::AlternateBase));
         for (int column = 0; column < columns; ++column) {
+            if (m_header->isSectionHidden(column))
+                continue;
             const QModelIndex index = items->index(row, column, rootIndex());
             const QRect cell(m_header->sectionViewportPosition(column), line.top(),
                              m_header->sectionSize(column), m_rowHeight);
@@ -607,7 +774,8 @@ void LargeTableView::paintEvent(QPaintEvent *)
                      index.data(Qt::DisplayRole).toString());
         }
         // Grid lines as one-pixel fills: the raster engine's fast path, unlike drawLine.
-        painter.fillRect(QRect(line.left(), line.bottom(), line.width(), 1), grid);
+        if (m_showGrid)
+            painter.fillRect(QRect(line.left(), line.bottom(), line.width(), 1), grid);
 
         if (hasFocus() && current.isValid() && row == current.row()) {
             QStyleOptionFocusRect focus;
@@ -620,7 +788,9 @@ void LargeTableView::paintEvent(QPaintEvent *)
         }
     }
     const int bottom = std::min(height, shown * m_rowHeight);
-    for (int column = 0; column < columns && bottom > 0; ++column) {
+    for (int column = 0; column < columns && bottom > 0 && m_showGrid; ++column) {
+        if (m_header->isSectionHidden(column))
+            continue;
         const int right =
             m_header->sectionViewportPosition(column) + m_header->sectionSize(column) - 1;
         painter.fillRect(QRect(right, 0, 1, bottom), grid);

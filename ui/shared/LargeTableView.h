@@ -16,9 +16,11 @@ class QHeaderView;
 // counts rows, every row has the same height, and painting asks the model for the cells of
 // the visible rows only (DisplayRole, TextAlignmentRole, ForegroundRole, BackgroundRole), so
 // opening, updating and scrolling cost the same for 4 rows as for 2^24. The column header is a
-// QHeaderView showing the model's own headerData. The current index, the selection (ranges, so that
-// all rows selected are one range), keyboard and mouse selection and tooltips come from
-// QAbstractItemView; screen readers get a table whose cells are made when asked for.
+// QHeaderView showing the model's own headerData; the row names, when shown, are painted for the
+// rows in view only. The current index, the selection (ranges, so that all rows selected are one
+// range), keyboard and mouse selection, tooltips and cell editors (the edit triggers and
+// delegates of QAbstractItemView) come from QAbstractItemView; screen readers get a table whose
+// cells are made when asked for.
 class LargeTableView : public QAbstractItemView
 {
     Q_OBJECT
@@ -30,6 +32,20 @@ public:
     QHeaderView *horizontalHeader() const { return m_header; }
     void setColumnWidth(int column, int width);
     int columnWidth(int column) const;
+    // A hidden column takes no room, is not painted and is passed over by the keyboard.
+    void setColumnHidden(int column, bool hide);
+    bool isColumnHidden(int column) const;
+    // Without the column names (a list of one column needs none).
+    void setHeaderHidden(bool hide);
+    // Lines between the cells; shown unless turned off.
+    void setShowGrid(bool show);
+    // The model's row names (its vertical headerData) at the left, as wide as the last row's
+    // name; pressing one selects its row.
+    void setRowNamesShown(bool show);
+    // Left and Right (and Tab, when tab key navigation is on) move to the next cell also while
+    // rows are selected whole, as a table edited cell by cell needs; otherwise they scroll the
+    // columns then.
+    void setCellNavigation(bool on);
 
     int rowCount() const;
     int columnCount() const;
@@ -68,13 +84,14 @@ public:
 
 signals:
     // Ctrl+C, or the platform's copy key: the window decides what the selection copies as.
+    // With nothing connected, the current cell's text is copied.
     void copyRequested();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;
-    bool isIndexHidden(const QModelIndex &) const override { return false; }
+    bool isIndexHidden(const QModelIndex &index) const override;
     void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection &selection) const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
@@ -90,7 +107,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    class RowNames;
+
     void updateRowHeight();
+    bool walksCells() const;
+    // The next shown column from `column` in steps of `step` (±1), or -1.
+    int shownColumn(int column, int step) const;
+    void scrollToColumn(int column);
     void layoutChanged();
     // The row at a viewport height, beyond the viewport too, clamped to the rows there are.
     int rowAtClamped(int y) const;
@@ -104,6 +127,11 @@ private:
     class ColumnNames;
     ColumnNames *m_columnNames;
     QHeaderView *m_header = nullptr;
+    RowNames *m_rowNames = nullptr;
+    bool m_headerHidden = false;
+    bool m_rowNamesShown = false;
+    bool m_showGrid = true;
+    bool m_cellNavigation = false;
     int m_rowHeight = 20;
     QRawFont m_rawFont;
     std::array<quint32, 128> m_glyph{}; // 0: not prepared, draw as text

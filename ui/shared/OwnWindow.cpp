@@ -4,6 +4,7 @@
 #include "ui/shared/ReadableText.h"
 #include "ui/shared/WindowPlacement.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -30,4 +31,43 @@ void openWarning(QWidget &parent, const QString &title, const QString &text,
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
+}
+
+namespace {
+
+// Sees the key presses that reach the window itself: those its children let pass.
+class EscapeCloses : public QObject
+{
+public:
+    explicit EscapeCloses(QWidget &window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        m_window.close();
+        return true;
+    }
+
+private:
+    QWidget &m_window;
+};
+
+} // namespace
+
+void closeOnEscape(QWidget &window)
+{
+    window.installEventFilter(new EscapeCloses(window));
+}
+
+void raiseOwnWindow(QWidget &window)
+{
+    if (window.isVisible())
+        window.raise();
+    window.show();
+    window.activateWindow();
 }

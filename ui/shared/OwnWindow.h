@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-class QString;
-class QWidget;
+#include <QString>
+#include <QWidget>
 
-// What every window beside the main one does when it is made.
+// What every window beside the main one does when it is made and opened.
 
 // Moves a window that is not shown yet beside `anchor`, covering as little of it as the
 // screen allows (see WindowPlacement.h), before its native window exists, so that the window
@@ -15,3 +15,31 @@ void placeBeside(QWidget &window, const QWidget &anchor);
 // not waited for, so the main window stays usable; it deletes itself when closed.
 void openWarning(QWidget &parent, const QString &title, const QString &text,
                  const QString &objectName);
+
+// Esc alone closes `window` when none of its children takes the key first: a cell editor
+// cancels its edit then, and a dialog of the window's own is a window of its own.
+void closeOnEscape(QWidget &window);
+
+// Shows `window` and makes it the active one, raised over the others when it was open.
+void raiseOwnWindow(QWidget &window);
+
+// Opens the window of kind W that `owner` has: made on first use by W(owner), which places
+// itself and then closes on Esc; a window made before is handed to `reopen` first. One per
+// owner, raised and active.
+template <typename W, typename Owner, typename Reopen> W *showOwnWindow(Owner &owner, Reopen reopen)
+{
+    auto *window = owner.template findChild<W *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new W(owner);
+        closeOnEscape(*window);
+    } else {
+        reopen(*window);
+    }
+    raiseOwnWindow(*window);
+    return window;
+}
+
+template <typename W, typename Owner> W *showOwnWindow(Owner &owner)
+{
+    return showOwnWindow<W>(owner, [](W &) {});
+}

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/ResultPane.h"
 
-#include <QAction>
+#include "ui/shared/LargeTableView.h"
+
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 
 #include <algorithm>
 
 ResultPane::ResultPane(const QString &title, QWidget *parent)
     : QGroupBox(title, parent), m_model(new TextListModel(this)), m_tools(new QHBoxLayout),
-      m_copy(new QPushButton(QStringLiteral("复制"), this)), m_view(new QListView(this)),
+      m_copy(new QPushButton(QStringLiteral("复制"), this)), m_view(new LargeTableView(this)),
       m_note(new QLabel(this))
 {
     m_copy->setAccessibleName(title + QStringLiteral("：复制"));
@@ -22,12 +23,8 @@ ResultPane::ResultPane(const QString &title, QWidget *parent)
     m_tools->addStretch(1);
     m_tools->addWidget(m_copy);
 
-    // Uniform rows: the view computes no per-row sizes, so a list of a million lines opens
-    // as fast as one of ten.
-    m_view->setUniformItemSizes(true);
-    m_view->setLayoutMode(QListView::Batched);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setHeaderHidden(true);
+    m_view->setShowGrid(false);
     m_view->setAccessibleName(title);
     m_view->setModel(m_model);
 
@@ -35,13 +32,9 @@ ResultPane::ResultPane(const QString &title, QWidget *parent)
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_note->hide();
 
-    auto *copy = new QAction(QStringLiteral("复制选中的行"), m_view);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    m_view->addAction(copy);
-    connect(copy, &QAction::triggered, this, &ResultPane::copySelection);
+    connect(m_view, &LargeTableView::copyRequested, this, &ResultPane::copySelection);
     connect(m_copy, &QPushButton::clicked, this, &ResultPane::copyAll);
-    connect(m_view, &QListView::activated, this,
+    connect(m_view, &LargeTableView::activated, this,
             [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 
     auto *layout = new QVBoxLayout(this);
@@ -54,6 +47,11 @@ void ResultPane::setRows(std::size_t count, TextListModel::RowText text)
 {
     m_model->setRows(static_cast<int>(std::min<std::size_t>(count, INT_MAX)), std::move(text));
     m_copy->setEnabled(m_model->rowCount() > 0);
+    // The lines of a result are alike: the first one's width is the column's, wider than the
+    // pane where the lines are long (ACL rules), scrolled then.
+    const QString first = m_model->rowText(0);
+    m_view->horizontalHeader()->setMinimumSectionSize(
+        m_view->fontMetrics().horizontalAdvance(first) + 16);
 }
 
 int ResultPane::rowCount() const
@@ -68,10 +66,15 @@ QString ResultPane::rowText(int row) const
 
 QString ResultPane::text() const
 {
-    QString all;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        all += m_model->rowText(row) + u'\n';
-    return all;
+    return lines(0, m_model->rowCount() - 1);
+}
+
+QString ResultPane::lines(int first, int last) const
+{
+    QString text;
+    for (int row = first; row <= last; ++row)
+        text += m_model->rowText(row) + u'\n';
+    return text;
 }
 
 void ResultPane::setNote(const QString &note)
@@ -92,15 +95,13 @@ void ResultPane::copyAll()
 
 void ResultPane::copySelection()
 {
-    QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
+    const QList<LargeTableView::RowSpan> spans = m_view->selectedRowSpans();
+    if (spans.isEmpty()) {
         copyAll();
         return;
     }
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    QString lines;
-    for (const QModelIndex &index : selected)
-        lines += m_model->rowText(index.row()) + u'\n';
-    QGuiApplication::clipboard()->setText(lines);
+    QString text;
+    for (const LargeTableView::RowSpan &span : spans)
+        text += lines(span.first, span.last);
+    QGuiApplication::clipboard()->setText(text);
 }

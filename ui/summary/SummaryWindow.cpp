@@ -4,6 +4,7 @@
 #include "core/list/SubnetList.h"
 #include "core/summary/Wildcard.h"
 #include "ui/main/Unit1.h"
+#include "ui/shared/OwnWindow.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
 #include "ui/summary/ResultPane.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -244,14 +244,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
 
 SummaryWindow *SummaryWindow::showFor(TForm1 &form)
 {
-    auto *window = form.findChild<SummaryWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new SummaryWindow(form);
-    if (window->isVisible())
-        window->raise();
-    window->show();
-    window->activateWindow();
-    return window;
+    return showOwnWindow<SummaryWindow>(form);
 }
 
 QString SummaryWindow::statusText() const
@@ -262,15 +255,6 @@ QString SummaryWindow::statusText() const
 void SummaryWindow::setDelay(int milliseconds)
 {
     m_delay->setInterval(milliseconds);
-}
-
-void SummaryWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SummaryWindow::inputEdited()

@@ -61,9 +61,6 @@ signals:
     // The results of the current input are on screen.
     void resultsShown();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void inputEdited();
     void start();

@@ -9,10 +9,10 @@
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
 #include "ui/plan/PlanWindow.h"
+#include "ui/shared/LargeTableView.h"
 
 #include <QAbstractItemView>
 #include <QInputMethodEvent>
-#include <QTableView>
 
 class PlanFixture : public ListFixture
 {
@@ -37,8 +37,8 @@ protected:
         window->setCloseQuestion([](QWidget *) { return QMessageBox::Discard; });
         return window;
     }
-    QTableView *rowsView() { return planWindow()->rowsView(); }
-    QTableView *resultsView() { return planWindow()->resultsView(); }
+    LargeTableView *rowsView() { return planWindow()->rowsView(); }
+    LargeTableView *resultsView() { return planWindow()->resultsView(); }
     PlanInputModel *input() { return planWindow()->input(); }
     template <typename T = QWidget> T *planControl(const QString &name)
     {
@@ -63,15 +63,21 @@ protected:
         }
     }
 
-    // Types `text` into a cell of the rows table as a user does: select it, type, Enter.
-    void typeCell(int row, int column, const QString &text)
+    // F2 on a cell of the rows table, as a user starts editing it: the cell's editor, or null.
+    QWidget *editCell(int row, int column)
     {
-        QTableView *view = rowsView();
+        LargeTableView *view = rowsView();
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, column));
         QTest::keyClick(view, Qt::Key_F2);
         QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != view);
+        return editor != view ? editor : nullptr;
+    }
+    // Types `text` into a cell of the rows table as a user does: select it, type, Enter.
+    void typeCell(int row, int column, const QString &text)
+    {
+        QWidget *editor = editCell(row, column);
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         typeText(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);

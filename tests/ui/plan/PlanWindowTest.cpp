@@ -37,6 +37,7 @@ private slots:
     void closingAChangedPlanAsks();
     void closingTheMainWindowAsksForAChangedPlan();
     void cellEditorKeepsItsOwnKeys();
+    void escapeCancelsAnEditThenCloses();
     void workedExampleInTheTable();
     void editRecomputesAtOnce();
     void requestsThatDoNotFit();
@@ -281,12 +282,8 @@ void PlanWindowTest::cellEditorKeepsItsOwnKeys()
     addRow(QStringLiteral("a"), QStringLiteral("10"));
     addRow(QStringLiteral("b"), QStringLiteral("20"));
     QGuiApplication::clipboard()->setText(QStringLiteral("x\t5\ny\t6"));
-    QTableView *view = rowsView();
-    view->setFocus();
-    view->setCurrentIndex(input()->index(0, PlanInputModel::Value));
-    QTest::keyClick(view, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != view);
+    QWidget *editor = editCell(0, PlanInputModel::Value);
+    QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_Home);
@@ -297,12 +294,40 @@ void PlanWindowTest::cellEditorKeepsItsOwnKeys()
     // The clipboard's text went into the cell, and no row was deleted or pasted.
     QCOMPARE(rowTexts(), QStringList({QStringLiteral("a|x\t5\ny\t6|"), QStringLiteral("b|20|")}));
     // With the table itself focused, Delete removes the current row and Ctrl+V pastes rows.
+    LargeTableView *view = rowsView();
     view->setFocus();
     view->setCurrentIndex(input()->index(0, 0));
     QTest::keyClick(view, Qt::Key_Delete);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(rowTexts(), QStringList({QStringLiteral("b|20|"), QStringLiteral("x|5|"),
                                       QStringLiteral("y|6|")}));
+}
+
+void PlanWindowTest::escapeCancelsAnEditThenCloses()
+{
+    PlanWindow *window = openPlan();
+    QVERIFY(window);
+    addRow(QStringLiteral("a"), QStringLiteral("10"));
+    QWidget *editor = editCell(0, PlanInputModel::Value);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "99");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(rowTexts(), QStringList{QStringLiteral("a|10|")});
+    LargeTableView *view = rowsView();
+    QVERIFY(window->isVisible());
+    QCOMPARE(QApplication::focusWidget(), view);
+    // The next Esc closes the planner, asking first about the changed plan.
+    int asked = 0;
+    window->setCloseQuestion([&asked](QWidget *) {
+        ++asked;
+        return QMessageBox::Cancel;
+    });
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(asked, 1);
+    QVERIFY(window->isVisible());
+    window->setCloseQuestion([](QWidget *) { return QMessageBox::Discard; });
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
 }
 
 void PlanWindowTest::workedExampleInTheTable()
@@ -568,7 +593,7 @@ void PlanWindowTest::planFileFromTheCommandLine()
 void PlanWindowTest::doubleClickAndEnterSetTheMainWindow()
 {
     enterWorkedExample();
-    QTableView *view = resultsView();
+    LargeTableView *view = resultsView();
     const QRect second = view->visualRect(view->model()->index(1, 2));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
@@ -587,9 +612,9 @@ void PlanWindowTest::doubleClickAndEnterSetTheMainWindow()
 void PlanWindowTest::copyAndExportGiveEveryResultColumn()
 {
     enterWorkedExample();
-    QTableView *view = resultsView();
+    LargeTableView *view = resultsView();
     view->setFocus();
-    view->selectRow(1);
+    view->setCurrentRow(1);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("名称\t需要主机数\t子网\t子网掩码\t第一个可用地址\t最后一个可用地址\t"
