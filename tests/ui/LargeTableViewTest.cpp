@@ -316,10 +316,10 @@ void LargeTableViewTest::editsCellsInPlace()
     QTest::keyClick(m_view, Qt::Key_F2);
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(editor && editor->parentWidget() == m_view->viewport());
-    QCOMPARE(editor->geometry().center().y(), cellRect(2, 0).center().y());
-    // The editor goes with its cell when the rows scroll.
+    // The editor covers its cell, and goes with it when the rows scroll.
+    QCOMPARE(editor->geometry(), m_view->visualRect(m_model->index(2, 0)));
     m_view->verticalScrollBar()->setValue(1);
-    QCOMPARE(editor->geometry().center().y(), cellRect(2, 0).center().y());
+    QCOMPARE(editor->geometry(), m_view->visualRect(m_model->index(2, 0)));
     m_view->verticalScrollBar()->setValue(0);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "x");
@@ -375,13 +375,18 @@ void LargeTableViewTest::rowNamesAndNoHeader()
     pressName(6, Qt::ShiftModifier);
     QCOMPARE(m_view->selectedRowSpans(), (QList<LargeTableView::RowSpan>{{3, 6}}));
 
-    // Without the header the rows start at the top and one more fits.
-    m_view->setRowNamesShown(false);
-    m_view->setHeaderHidden(true);
-    QCOMPARE(m_view->viewport()->geometry().left(), before.left());
-    QVERIFY(m_view->viewport()->geometry().top() < before.top());
-    QVERIFY(!m_view->horizontalHeader()->isVisible());
-    QVERIFY(m_view->visibleRowCount() >= page + 1);
+    // Without the header (from before it is shown) the rows start at the top and one more
+    // fits; the last column still fills the width.
+    LargeTableView list;
+    QStandardItemModel lines(5, 1);
+    list.setHeaderHidden(true);
+    list.setModel(&lines);
+    list.resize(m_view->size());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.viewport()->geometry().top(), list.frameWidth());
+    QVERIFY(list.visibleRowCount() >= page + 1);
+    QCOMPARE(list.horizontalHeader()->length(), list.viewport()->width());
 }
 
 void LargeTableViewTest::copiesTheCurrentCellUnlessTold()

@@ -189,6 +189,7 @@ PlanWindow::PlanWindow(TForm1 &form)
     splitter->addWidget(rows);
     splitter->addWidget(results);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({180, 360}); // the results twice the rows, whatever the tables hint
     splitter->setChildrenCollapsible(false);
 
     auto *files = new QHBoxLayout;

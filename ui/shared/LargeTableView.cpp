@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -37,6 +38,19 @@ Qt::Alignment alignmentOf(const QVariant &value)
         return value.value<Qt::Alignment>();
     return Qt::Alignment(value.toInt());
 }
+
+// Qt's delegate gives a line editor outside a QTableView the width of the cell's text only;
+// in a table it covers the whole cell.
+class CellEditing : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+};
 
 } // namespace
 
@@ -114,16 +128,18 @@ class LargeTableView::RowNames : public QWidget
 public:
     explicit RowNames(LargeTableView &view) : QWidget(&view), m_view(view) {}
 
-    // As wide as the last row's name (the widest, where names are row numbers).
+    // As wide as the first or the last row's name (the widest, where names are row numbers);
+    // no room without rows.
     int preferredWidth() const
     {
         const int rows = m_view.rowCount();
+        if (rows == 0)
+            return 0;
         const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-        int text = fontMetrics().horizontalAdvance(QStringLiteral("0"));
-        for (const int row : {0, rows - 1})
-            if (row >= 0)
-                text = std::max(text, fontMetrics().horizontalAdvance(name(row)));
-        return text + 4 * margin;
+        const QFontMetrics metrics = fontMetrics();
+        return std::max(metrics.horizontalAdvance(name(0)),
+                        metrics.horizontalAdvance(name(rows - 1))) +
+               4 * margin;
     }
 
 protected:
@@ -171,6 +187,7 @@ LargeTableView::LargeTableView(QWidget *parent)
     : QAbstractItemView(parent), m_columnNames(new ColumnNames(this))
 {
     installLargeTableAccessibility();
+    setItemDelegate(new CellEditing(this));
 
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
@@ -251,8 +268,9 @@ bool LargeTableView::isIndexHidden(const QModelIndex &index) const
 
 void LargeTableView::setHeaderHidden(bool hide)
 {
+    // Kept shown, zero high: a hidden header would not lay out its sections (the last one
+    // stretched to the view's width) until shown.
     m_headerHidden = hide;
-    m_header->setHidden(hide);
     updateGeometries();
 }
 
@@ -627,7 +645,8 @@ QSize LargeTableView::sizeHint() const
     const int frame = 2 * frameWidth();
     return {(m_rowNamesShown ? m_rowNames->preferredWidth() : 0) + m_header->length() +
                 verticalScrollBar()->sizeHint().width() + frame,
-            (m_headerHidden ? 0 : m_header->sizeHint().height()) + 20 * m_rowHeight + frame};
+            (m_headerHidden ? 0 : m_header->sizeHint().height()) + m_hintedRows * m_rowHeight +
+                frame};
 }
 
 void LargeTableView::keyPressEvent(QKeyEvent *event)

@@ -42,6 +42,8 @@ public:
     // The model's row names (its vertical headerData) at the left, as wide as the last row's
     // name; pressing one selects its row.
     void setRowNamesShown(bool show);
+    // How many rows the size hint makes room for.
+    void setHintedRows(int rows) { m_hintedRows = rows; }
     // Left and Right (and Tab, when tab key navigation is on) move to the next cell also while
     // rows are selected whole, as a table edited cell by cell needs; otherwise they scroll the
     // columns then.
@@ -132,6 +134,7 @@ private:
     bool m_rowNamesShown = false;
     bool m_showGrid = true;
     bool m_cellNavigation = false;
+    int m_hintedRows = 20;
     int m_rowHeight = 20;
     QRawFont m_rawFont;
     std::array<quint32, 128> m_glyph{}; // 0: not prepared, draw as text

@@ -25,6 +25,7 @@ ResultPane::ResultPane(const QString &title, QWidget *parent)
 
     m_view->setHeaderHidden(true);
     m_view->setShowGrid(false);
+    m_view->setHintedRows(8); // panes share the window: a few lines each to begin with
     m_view->setAccessibleName(title);
     m_view->setModel(m_model);
 
