@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -30,12 +31,43 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         return role == Qt::DisplayRole
-                   ? QVariant(QString::number(index.row() * 10 + index.column()))
+                   ? QVariant(QString::number(index.row() * 10 + index.column() + m_offset))
                    : QVariant();
+    }
+    // The numbers of rows `first` to `last` change (all rows' are shown changed).
+    void shift(int offset, int first, int last)
+    {
+        m_offset = offset;
+        emit dataChanged(index(first, 0), index(last, 1));
     }
 
 private:
     int m_rows;
+    int m_offset = 0;
+};
+
+// The region of a widget painted since it was made or cleared.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget &widget)
+    {
+        QTest::qWait(50); // the repaints asked for before
+        widget.installEventFilter(this);
+    }
+    QRegion region() const { return m_region; }
+    void clear() { m_region = {}; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion m_region;
 };
 
 // Pixels of about that colour: text is drawn antialiased, so its pixels are blends.
@@ -66,6 +98,7 @@ private slots:
     void headerIsTheModelsHeader();
     void followsRowsInsertedAndRemoved();
     void selectsRangesNotRows();
+    void repaintsTheRowsInViewOfAChangeOfAll();
     void selectsCellsWhenAskedTo();
     void arrowsAndTab_data();
     void arrowsAndTab();
@@ -224,6 +257,27 @@ void LargeTableViewTest::selectsRangesNotRows()
     QCOMPARE(m_view->selectedRowCount(), 4);
     QVERIFY(m_view->isRowSelected(4));
     QVERIFY(!m_view->isRowSelected(2));
+    m_view->setModel(m_model);
+}
+
+void LargeTableViewTest::repaintsTheRowsInViewOfAChangeOfAll()
+{
+    CountingModel huge(1 << 24);
+    m_view->setModel(&huge);
+    const int top = 1 << 23;
+    m_view->scrollTo(huge.index(top, 0), QAbstractItemView::PositionAtTop);
+    PaintedRegion painted(*m_view->viewport());
+    const int bottom = top + m_view->visibleRowCount() - 1;
+    const QRect shown =
+        m_view->visualRect(huge.index(top, 0)).united(m_view->visualRect(huge.index(bottom, 1)));
+    huge.shift(1, 0, (1 << 24) - 1);
+    QTRY_VERIFY(painted.region().contains(shown));
+    // Rows out of view changed: nothing to repaint.
+    painted.clear();
+    huge.shift(2, 0, top - 1);
+    huge.shift(3, bottom + 2, (1 << 24) - 1);
+    QTest::qWait(50);
+    QVERIFY2(painted.region().isEmpty(), qPrintable(QString::number(painted.region().rectCount())));
     m_view->setModel(m_model);
 }
 

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,6 +43,8 @@ private slots:
     void resultPanes_data();
     void resultPanes();
     void pastedFullWidthEntries();
+    void pasteWithoutTextChangesNothing_data();
+    void pasteWithoutTextChangesNothing();
     void wrongEntriesAreListedWithTheirLine();
     void kChangesTheAnswer();
     void binaryViewMarksTheCommonPrefix();
@@ -260,6 +263,29 @@ void SummaryWindowTest::pastedFullWidthEntries()
     paste(QStringLiteral("１０．１．１９２．０／２４\n１０。１。１９３。０／２４"));
     QVERIFY(waitForResults());
     QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
+}
+
+void SummaryWindowTest::pasteWithoutTextChangesNothing_data()
+{
+    QTest::addColumn<QString>("format"); // none: no format at all
+    // What X11 reports for a clipboard whose owner has quit.
+    QTest::newRow("no format") << QString();
+    QTest::newRow("an image only") << QStringLiteral("image/png");
+}
+
+void SummaryWindowTest::pasteWithoutTextChangesNothing()
+{
+    QFETCH(QString, format);
+    QVERIFY(openSummary());
+    type(QStringLiteral("10.0.0.0/24"));
+    auto *data = new QMimeData;
+    if (!format.isEmpty())
+        data->setData(format, QByteArray("\x89PNG"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(summaryWindow()->input(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(summaryWindow()->input()->toPlainText(), QStringLiteral("10.0.0.0/24"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/24"});
 }
 
 void SummaryWindowTest::wrongEntriesAreListedWithTheirLine()

@@ -77,6 +77,7 @@ LargeTableView *makeTable(QWidget *parent, const QString &name, const QString &a
     view->setAccessibleName(accessibleName);
     view->setRowNamesShown(true);
     view->setCellNavigation(true);
+    view->setTabKeyNavigation(true);
     return view;
 }
 
@@ -146,7 +147,6 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_rowsView->setEditTriggers(QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
-    m_rowsView->setTabKeyNavigation(true);
     m_rowsView->setColumnWidth(PlanInputModel::Name, 140);
     m_rowsView->setColumnWidth(PlanInputModel::Value, 150);
     m_resultsView->setModel(m_resultModel);

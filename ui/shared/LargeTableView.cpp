@@ -667,6 +667,25 @@ void LargeTableView::keyPressEvent(QKeyEvent *event)
     QAbstractItemView::keyPressEvent(event);
 }
 
+// Qt repaints the union of the changed cells' places, asked for cell by cell: a change of
+// every row would cost a visualRect per cell. Of a change of several rows, only those in view
+// are passed on.
+void LargeTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                 const QList<int> &roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.row() == bottomRight.row() ||
+        topLeft.parent() != rootIndex() || bottomRight.parent() != rootIndex()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const int first = std::max(topLeft.row(), topRow());
+    const int last = std::min(bottomRight.row(), topRow() + visibleRowCount());
+    if (first <= last)
+        QAbstractItemView::dataChanged(model()->index(first, topLeft.column(), rootIndex()),
+                                       model()->index(last, bottomRight.column(), rootIndex()),
+                                       roles);
+}
+
 void LargeTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QAbstractItemView::currentChanged(current, previous);

@@ -23,9 +23,9 @@ void closeOnEscape(QWidget &window);
 // Shows `window` and makes it the active one, raised over the others when it was open.
 void raiseOwnWindow(QWidget &window);
 
-// Opens the window of kind W that `owner` has: made on first use by W(owner), which places
-// itself and then closes on Esc; a window made before is handed to `reopen` first. One per
-// owner, raised and active.
+// Opens the window of kind W that `owner` has, one per owner, raised and active: made on first
+// use by W(owner) (placed there if it places itself) and closed by Esc from then on; a window
+// made before is handed to `reopen` first.
 template <typename W, typename Owner, typename Reopen> W *showOwnWindow(Owner &owner, Reopen reopen)
 {
     auto *window = owner.template findChild<W *>(QString(), Qt::FindDirectChildrenOnly);

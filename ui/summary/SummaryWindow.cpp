@@ -7,6 +7,7 @@
 #include "ui/shared/OwnWindow.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
+#include "ui/summary/EntriesEdit.h"
 #include "ui/summary/ResultPane.h"
 #include "ui/summary/WildcardPanel.h"
 
@@ -84,7 +85,7 @@ constexpr qint64 MaxFileBytes = 256LL << 20;
 
 SummaryWindow::SummaryWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_worker(new SummaryWorker(this)),
-      m_delay(new QTimer(this)), m_input(new QPlainTextEdit(this)),
+      m_delay(new QTimer(this)), m_input(new EntriesEdit(this)),
       m_reader(new DocumentReader(*m_input->document(), this)),
       m_open(new QPushButton(QStringLiteral("打开…"), this)),
       m_errors(new ResultPane(QStringLiteral("有误的条目（已略去）"), this)),
