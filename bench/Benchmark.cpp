@@ -9,7 +9,7 @@
 
 #include "PeakMemory.h"
 #include "core/calc/SubnetCalculator.h"
-#include "core/list/SubnetList.h"
+#include "core/list/SubnetRecords.h"
 #include "reference/SubnetReference.h"
 #include "ui/WindowFeatures.h"
 #include "ui/app/TApplication.h"
@@ -433,7 +433,7 @@ void exportFigures()
     QByteArray bytes;
     for (int i = 0; i < Runs; ++i) {
         QFile::remove(exported);
-        CsvExport job(list, exported);
+        CsvExport job(std::make_unique<SubnetCsvRecords>(list), exported);
         QEventLoop loop;
         QObject::connect(&job, &CsvExport::finished, &loop, &QEventLoop::quit);
         auto start = Clock::now();

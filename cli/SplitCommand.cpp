@@ -3,7 +3,8 @@
 
 #include "cli/Arguments.h"
 #include "cli/TextTable.h"
-#include "core/list/SubnetList.h"
+#include "core/list/SubnetCells.h"
+#include "core/list/SubnetRecords.h"
 #include "core/plan/Plan.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/WindowFeatures.h"
 
-#include "core/list/SubnetList.h"
+#include "core/address/DottedAddress.h"
 #include "core/summary/Wildcard.h"
 #include "ui/list/SubnetListWindow.h"
 #include "ui/main/AddressPaste.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/address/AddressText.h"
 
+#include "core/address/DottedAddress.h"
+
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -328,12 +330,7 @@ AddressReading readAddressText(std::string_view utf8)
 
 std::string formatAddressText(const AddressText &address)
 {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        text += std::to_string(address.address >> shift & 0xFFU);
-        if (shift > 0)
-            text += '.';
-    }
+    std::string text = dottedAddress(address.address);
     if (address.prefix)
         text += '/' + std::to_string(*address.prefix);
     return text;

@@ -22,11 +22,16 @@ std::size_t Utf8CharLength(unsigned char lead)
 
 } // namespace
 
+std::string_view withoutPlusSign(std::string_view text)
+{
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
+    return text;
+}
+
 std::optional<std::int32_t> tryStrToInt(std::string_view text)
 {
-    // from_chars takes a leading "-" but not a "+".
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
-        text.remove_prefix(1);
+    text = withoutPlusSign(text);
     std::int32_t value = 0;
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);

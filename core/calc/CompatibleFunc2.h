@@ -8,6 +8,10 @@
 // Small numeric helpers the calculator runs on. Integers are two's complement and wrap
 // (computed in unsigned arithmetic, so wrapping is defined).
 
+// std::from_chars reads a leading "-" but not a "+": the text without one leading "+", so
+// that "+5" reads as 5 while "+-5" and "++5" stay invalid.
+std::string_view withoutPlusSign(std::string_view text);
+
 // Decimal text of a signed 32-bit integer: optional sign, then one or more digits, nothing else.
 std::optional<std::int32_t> tryStrToInt(std::string_view text);
 

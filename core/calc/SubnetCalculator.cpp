@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/calc/SubnetCalculator.h"
 
+#include "core/address/DottedAddress.h"
 #include "core/calc/CompatibleFunc2.h"
 #include "core/calc/UnitNewMath2.h"
 
@@ -58,10 +59,13 @@ std::int64_t maxHosts(std::int32_t hostBits)
     return IntPower(2, hostBits) - 2;
 }
 
-std::string dotted(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+// The address whose octets are the four 8-bit groups, each 0..255.
+std::uint32_t packed(const std::array<std::int32_t, 4> &octets)
 {
-    return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." +
-           std::to_string(d);
+    std::uint32_t address = 0;
+    for (const std::int32_t octet : octets)
+        address = address << 8 | (static_cast<std::uint32_t>(octet) & 0xFFU);
+    return address;
 }
 
 } // namespace
@@ -196,20 +200,19 @@ void SubnetCalculator::refresh(std::int32_t prefix)
     writeGroups(NetworkBits, networkGroups);
     writeGroups(BroadcastBits, broadcastGroups);
 
-    const auto M = readGroups(maskGroups);
-    Label17.setText(dotted(M[0], M[1], M[2], M[3]));
+    Label17.setText(dottedAddress(packed(readGroups(maskGroups))));
 
     // Up to /30 the host range lies strictly between network and broadcast, so the fourth
     // number alone moves and stays in 0..255. A /31 uses both of its addresses and a /32 is
     // the one address itself, so there the range is network .. broadcast.
-    const int rangeStep = P <= 30 ? 1 : 0;
-    const auto S = readGroups(networkGroups);
-    Label5.setText(dotted(S[0], S[1], S[2], S[3]));
-    fangwei1.setText(dotted(S[0], S[1], S[2], S[3] + rangeStep));
+    const std::uint32_t rangeStep = P <= 30 ? 1 : 0;
+    const std::uint32_t network = packed(readGroups(networkGroups));
+    Label5.setText(dottedAddress(network));
+    fangwei1.setText(dottedAddress(network + rangeStep));
 
-    const auto B = readGroups(broadcastGroups);
-    Label6.setText(dotted(B[0], B[1], B[2], B[3]));
-    fangwei2.setText(dotted(B[0], B[1], B[2], B[3] - rangeStep));
+    const std::uint32_t broadcast = packed(readGroups(broadcastGroups));
+    Label6.setText(dottedAddress(broadcast));
+    fangwei2.setText(dottedAddress(broadcast - rangeStep));
 }
 
 void SubnetCalculator::LoadAddressBits()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/calc/UnitNewMath2.h"
 
+#include "core/calc/CompatibleFunc2.h"
 #include "core/calc/ConversionError.h"
 
 #include <bitset>
@@ -34,10 +35,7 @@ bool IsIntegerText(std::string_view text)
 // through a double, which must be finite and inside the 64-bit range before it is cast.
 std::int64_t TruncatedValue(std::string_view original)
 {
-    std::string_view text = Trimmed(original);
-    // from_chars takes a leading "-" but not a "+"; "+-5" stays invalid.
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+')
-        text.remove_prefix(1);
+    const std::string_view text = withoutPlusSign(Trimmed(original));
     const char *end = text.data() + text.size();
 
     if (IsIntegerText(text)) {

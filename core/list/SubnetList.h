@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 // Every subnet of a parent block that holds an address, at a given prefix length.
 //
@@ -73,60 +70,3 @@ private:
     std::uint32_t m_parent = 0;
     std::uint32_t m_rowCount = 0;
 };
-
-// The columns of the list, in order, with their Chinese names.
-namespace subnet_columns {
-enum Column { Index, Subnet, First, Last, Broadcast, Hosts, Count };
-extern const std::array<std::string_view, Count> Names;
-} // namespace subnet_columns
-
-// Texts of a row, as the list shows, copies and exports them.
-void appendDotted(std::string &out, std::uint32_t address);
-std::string dottedAddress(std::uint32_t address);
-// One cell: "5", "192.168.1.128/26", "192.168.1.129", ..., "62".
-void appendCell(std::string &out, const SubnetRow &row, int prefix, int column);
-std::string subnetCellText(const SubnetRow &row, int prefix, int column);
-
-// The most a record of a row takes, CRLF included.
-inline constexpr std::size_t MaxRecordBytes = 128;
-
-// The fast path of an export: writes the CSV record of a row (CRLF included) at `out`, which
-// must have room for MaxRecordBytes, and returns the end of what it wrote. Rows are written
-// one after the other: the text of an address's first three octets is kept from one address
-// to the next, and the addresses of a row and of neighbouring rows nearly always share them.
-class CsvRecordWriter
-{
-public:
-    char *write(char *out, const SubnetRow &row, int prefix);
-
-private:
-    char *putDotted(char *out, std::uint32_t address);
-    char *putIndex(char *out, std::uint32_t index);
-    static char *putKept(char *out, const std::array<char, 24> &text, std::size_t length);
-
-    std::uint32_t m_key = ~std::uint32_t{0}; // address >> 8 of the kept text; never this
-    std::array<char, 16> m_text{};           // "a.b.c."
-    std::size_t m_length = 0;
-    // The index counts up by one from row to row: its digits are incremented in place.
-    std::uint32_t m_index = ~std::uint32_t{0};
-    std::array<char, 24> m_indexText{};
-    std::size_t m_indexLength = 0;
-    // "/prefix," and ",hosts\r\n" are the same in every row of a list.
-    int m_prefix = -1;
-    std::uint64_t m_hosts = 0;
-    std::array<char, 24> m_prefixText{}, m_hostsText{};
-    std::size_t m_prefixLength = 0, m_hostsLength = 0;
-};
-
-// A field of an RFC 4180 record: quoted (with inner quotes doubled) when it holds a comma, a
-// quote or a line break.
-void appendCsvField(std::string &out, std::string_view field);
-// Records end in CRLF (RFC 4180). The header has the Chinese column names.
-void appendCsvHeader(std::string &out);
-void appendCsvRecord(std::string &out, const SubnetRow &row, int prefix);
-// Tab-separated lines ending in "\n", for pasting into a spreadsheet.
-void appendTsvHeader(std::string &out);
-void appendTsvRecord(std::string &out, const SubnetRow &row, int prefix);
-// The UTF-8 byte-order mark that spreadsheet programs on Chinese systems need to read the
-// file as UTF-8.
-inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";

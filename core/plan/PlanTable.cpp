@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/plan/PlanTable.h"
 
-#include "core/list/SubnetList.h"
+#include "core/address/DottedAddress.h"
 #include "core/plan/Sizing.h"
+#include "core/table/CsvRecords.h"
 
 #include <charconv>
 #include <cstdio>

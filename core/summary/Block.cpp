@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/summary/Block.h"
 
-#include "core/list/SubnetList.h"
+#include "core/address/DottedAddress.h"
 
 #include <algorithm>
 #include <bit>

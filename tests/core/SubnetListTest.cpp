@@ -2,11 +2,13 @@
 // The subnet list against a computation of its own (masks and shifts on one integer, and the
 // integer reference model for each subnet), for every prefix and one address of each class.
 
-#include "core/list/SubnetList.h"
+#include "core/list/SubnetCells.h"
+#include "core/list/SubnetRecords.h"
 #include "reference/SubnetReference.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -222,12 +224,6 @@ TEST(SubnetListTest, CsvRecordsFollowRfc4180)
     appendCsvRecord(csv, list.row(1), 26);
     EXPECT_EQ(csv, "序号,子网,第一个可用地址,最后一个可用地址,广播地址,可用主机数\r\n"
                    "1,192.168.1.64/26,192.168.1.65,192.168.1.126,192.168.1.127,62\r\n");
-    // The byte-order mark is U+FEFF in UTF-8: 1110xxxx 10xxxxxx 10xxxxxx.
-    constexpr char32_t bom = 0xFEFF;
-    const std::string encoded{static_cast<char>(0xE0 | bom >> 12),
-                              static_cast<char>(0x80 | (bom >> 6 & 0x3F)),
-                              static_cast<char>(0x80 | (bom & 0x3F))};
-    EXPECT_EQ(Utf8Bom, encoded);
 }
 
 // The export's fast writer against the plain record, on every list of a few addresses:
@@ -256,6 +252,26 @@ TEST(SubnetListTest, FastCsvWriterGivesTheSameRecords)
     }
 }
 
+// What the export writes: the list's header and each row's record, from a copy of the list.
+TEST(SubnetListTest, ExportRecordsAreTheListsRows)
+{
+    auto list = std::make_unique<SubnetList>(0xC0A80182, 26, 24);
+    SubnetCsvRecords records(*list);
+    const SubnetList copy = *list;
+    list.reset();
+
+    std::string header;
+    appendCsvHeader(header);
+    EXPECT_EQ(records.header(), header);
+    ASSERT_EQ(records.rowCount(), 4U);
+    for (std::uint32_t row = 0; row < records.rowCount(); ++row) {
+        std::string plain;
+        appendCsvRecord(plain, copy.row(row), 26);
+        std::string buffer(records.maxRecordBytes(), '\0');
+        EXPECT_EQ(std::string(buffer.data(), records.write(buffer.data(), row)), plain);
+    }
+}
+
 TEST(SubnetListTest, TsvLinesPasteAsColumns)
 {
     const SubnetList list(0xC0A80182, 26, 24);
@@ -264,45 +280,6 @@ TEST(SubnetListTest, TsvLinesPasteAsColumns)
     appendTsvRecord(tsv, list.row(3), 26);
     EXPECT_EQ(tsv, "序号\t子网\t第一个可用地址\t最后一个可用地址\t广播地址\t可用主机数\n"
                    "3\t192.168.1.192/26\t192.168.1.193\t192.168.1.254\t192.168.1.255\t62\n");
-}
-
-struct QuoteCase {
-    std::string_view field, quoted;
-};
-
-class CsvFieldTest : public testing::TestWithParam<QuoteCase>
-{
-};
-
-TEST_P(CsvFieldTest, QuotedOnlyWhenNeeded)
-{
-    std::string out;
-    appendCsvField(out, GetParam().field);
-    EXPECT_EQ(out, GetParam().quoted);
-}
-
-std::string QuoteCaseName(const testing::TestParamInfo<QuoteCase> &info)
-{
-    static const char *const names[] = {"plain",        "chinese",     "empty",    "comma",
-                                        "inner_quotes", "crlf_inside", "lf_inside"};
-    return names[info.index];
-}
-
-INSTANTIATE_TEST_SUITE_P(Rfc4180, CsvFieldTest,
-                         testing::Values(QuoteCase{"plain", "plain"}, QuoteCase{"子网", "子网"},
-                                         QuoteCase{"", ""}, QuoteCase{"a,b", "\"a,b\""},
-                                         QuoteCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
-                                         QuoteCase{"two\r\nlines", "\"two\r\nlines\""},
-                                         QuoteCase{"lf\n", "\"lf\n\""}),
-                         QuoteCaseName);
-
-TEST(SubnetListTest, DottedAddressesHaveNoLeadingZeros)
-{
-    EXPECT_EQ(dottedAddress(0), "0.0.0.0");
-    EXPECT_EQ(dottedAddress(0xFFFFFFFF), "255.255.255.255");
-    EXPECT_EQ(dottedAddress(0x0A00FF09), "10.0.255.9");
-    for (std::uint32_t a : {0x01020304U, 0x64636209U, 0xC0A80182U})
-        EXPECT_EQ(dottedAddress(a), reference::dotted(a));
 }
 
 } // namespace

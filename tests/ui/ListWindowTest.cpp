@@ -6,6 +6,7 @@
 #include "ListFixture.h"
 #include "TestMain.h"
 
+#include "core/list/SubnetCells.h"
 #include "ui/shared/WindowPlacement.h"
 
 #include <QHeaderView>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/list/SubnetListWindow.h"
 
+#include "core/address/DottedAddress.h"
+#include "core/list/SubnetCells.h"
+#include "core/list/SubnetRecords.h"
 #include "ui/list/SubnetTableModel.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
@@ -457,7 +460,7 @@ void SubnetListWindow::exportTo(const QString &path)
 {
     if (m_export || m_model->rowCount() == 0)
         return;
-    m_export = new CsvExport(m_model->list(), path, this);
+    m_export = new CsvExport(std::make_unique<SubnetCsvRecords>(m_model->list()), path, this);
     m_export->setChunkRows(m_exportChunkRows);
     m_exportedList = m_model->list();
     m_exportStatus->hide();

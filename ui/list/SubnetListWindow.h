@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/list/SubnetList.h"
 #include "ui/shared/CsvExport.h"
 
 #include <QPointer>

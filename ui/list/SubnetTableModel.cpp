@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/list/SubnetTableModel.h"
 
+#include "core/list/SubnetCells.h"
 #include "ui/shared/ReadableText.h"
 
 #include <QBrush>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/plan/PlanResultModel.h"
 
-#include "core/list/SubnetList.h"
 #include "core/plan/PlanTable.h"
+#include "core/table/CsvRecords.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -273,11 +273,16 @@ std::string PlanResultModel::tsv(const std::vector<int> &lines) const
     return out;
 }
 
-std::string PlanResultModel::csv() const
+std::unique_ptr<PreparedCsvRecords> PlanResultModel::csvRecords() const
 {
-    std::string out(Utf8Bom);
-    appendHeader(out, true);
-    for (int line = 0; line < rowCount(); ++line)
-        appendLine(out, line, true);
-    return out;
+    std::string header;
+    appendHeader(header, true);
+    auto records = std::make_unique<PreparedCsvRecords>(std::move(header));
+    std::string record;
+    for (int line = 0; line < rowCount(); ++line) {
+        record.clear();
+        appendLine(record, line, true);
+        records->add(record);
+    }
+    return records;
 }

@@ -3,10 +3,12 @@
 
 #include "core/plan/PlanCheck.h"
 #include "core/plan/Vlsm.h"
+#include "core/table/CsvRecords.h"
 
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,10 +42,10 @@ public:
     std::optional<CidrBlock> blockAt(int line) const;
 
     // The lines (all when `lines` is empty) with the header as tab-separated text, and every
-    // line as a CSV file (UTF-8 with a byte-order mark, RFC 4180): the result columns when
-    // allocating (the 说明 column is the window's own), the shown columns when checking.
+    // line as CSV records for the export: the result columns when allocating (the 说明 column
+    // is the window's own), the shown columns when checking.
     std::string tsv(const std::vector<int> &lines) const;
-    std::string csv() const;
+    std::unique_ptr<PreparedCsvRecords> csvRecords() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

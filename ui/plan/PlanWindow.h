@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class CsvExport;
 class LargeTableView;
 class PlanInputModel;
 class PlanResultModel;
@@ -51,7 +53,8 @@ public:
     // Reads a plan file; a file that is not a good plan changes nothing and says why.
     bool openFile(const QString &path);
     bool saveTo(const QString &path);
-    bool exportTo(const QString &path);
+    // Writes the result table as a CSV file; the message follows when it is written or failed.
+    void exportTo(const QString &path);
     // The last message shown (an error or a finished export), for the status line and tests.
     const QString &lastMessage() const { return m_lastMessage; }
 
@@ -117,6 +120,8 @@ private:
     QLabel *m_summary;
     QLabel *m_status;
     QPushButton *m_open, *m_save, *m_export;
+
+    QPointer<CsvExport> m_csvExport; // while one runs
 
     PathChooser m_choosePath;
     CloseQuestion m_askClose;

@@ -7,6 +7,7 @@
 #include "core/plan/PlanFile.h"
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
+#include "ui/shared/CsvExport.h"
 #include "ui/shared/FileErrors.h"
 
 #include <QCloseEvent>
@@ -191,18 +192,20 @@ bool PlanWindow::saveTo(const QString &path)
     return true;
 }
 
-bool PlanWindow::exportTo(const QString &path)
+void PlanWindow::exportTo(const QString &path)
 {
-    const std::string csv = m_resultModel->csv();
-    if (const std::optional<QString> failure =
-            writeWholeFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
-                           QStringLiteral("导出"))) {
-        showMessage(*failure, true);
-        return false;
-    }
-    showMessage(QStringLiteral("已导出 %1 行到 %2")
-                    .arg(m_resultModel->rowCount())
-                    .arg(QDir::toNativeSeparators(path)),
-                false);
-    return true;
+    if (m_csvExport)
+        return;
+    m_csvExport = new CsvExport(m_resultModel->csvRecords(), path, this);
+    connect(m_csvExport, &CsvExport::finished, this, [this](CsvExport::Result result) {
+        if (result == CsvExport::Result::Written)
+            showMessage(QStringLiteral("已导出 %1 行到 %2")
+                            .arg(m_csvExport->rowCount())
+                            .arg(QDir::toNativeSeparators(m_csvExport->path())),
+                        false);
+        else
+            showMessage(m_csvExport->errorText(), true);
+        m_csvExport->deleteLater();
+    });
+    m_csvExport->start();
 }

@@ -3,12 +3,23 @@
 
 #include "ui/shared/FileErrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 
-CsvExport::CsvExport(const SubnetList &list, const QString &path, QObject *parent)
-    : QObject(parent), m_list(list), m_path(path), m_file(path)
-{}
+CsvExport::CsvExport(std::unique_ptr<CsvRecords> records, const QString &path, QObject *parent)
+    : QObject(parent), m_records(std::move(records)), m_rowCount(m_records->rowCount()),
+      m_recordBytes(std::max<std::size_t>(m_records->maxRecordBytes(), 1)), m_path(path),
+      m_file(path)
+{
+    setChunkRows(ChunkRows);
+}
+
+void CsvExport::setChunkRows(quint32 rows)
+{
+    const std::size_t fitting = std::max<std::size_t>(ChunkBytes / m_recordBytes, 1);
+    m_chunkRows = static_cast<quint32>(std::clamp<std::size_t>(rows, 1, fitting));
+}
 
 CsvExport::~CsvExport()
 {
@@ -31,23 +42,21 @@ void CsvExport::start()
         fail(openFailureReason(m_path, error), systemErrorText(m_file.errorString(), error));
         return;
     }
-    std::string header(Utf8Bom);
-    appendCsvHeader(header);
+    const std::string header = std::string(Utf8Bom) + m_records->header();
     if (!write(header.data(), static_cast<qint64>(header.size())))
         return;
-    if (m_list.rowCount() == 0) {
+    if (m_rowCount == 0) {
         writeReady(); // nothing to format: commit the header alone
         return;
     }
     for (int i = 0; i < Buffers; ++i)
-        m_free.push_back(std::make_unique_for_overwrite<char[]>(m_chunkRows * MaxRecordBytes));
+        m_free.push_back(std::make_unique_for_overwrite<char[]>(m_chunkRows * m_recordBytes));
     m_formatter = std::thread(&CsvExport::format, this);
 }
 
 void CsvExport::format()
 {
-    const int prefix = m_list.prefix();
-    for (quint32 row = 0; row < m_list.rowCount();) {
+    for (quint32 row = 0; row < m_rowCount;) {
         std::unique_ptr<char[]> buffer;
         {
             std::unique_lock lock(m_lock);
@@ -57,12 +66,10 @@ void CsvExport::format()
             buffer = std::move(m_free.back());
             m_free.pop_back();
         }
-        const quint32 end =
-            m_list.rowCount() - row > m_chunkRows ? row + m_chunkRows : m_list.rowCount();
-        CsvRecordWriter writer;
+        const quint32 end = m_rowCount - row > m_chunkRows ? row + m_chunkRows : m_rowCount;
         char *out = buffer.get();
         for (; row < end; ++row)
-            out = writer.write(out, m_list.row(row), prefix);
+            out = m_records->write(out, row);
         const auto size = static_cast<std::size_t>(out - buffer.get());
         {
             std::lock_guard lock(m_lock);
@@ -99,7 +106,7 @@ void CsvExport::writeReady()
             m_free.push_back(std::move(chunk.data));
         }
         m_bufferFree.notify_one();
-        if (m_next == m_list.rowCount())
+        if (m_next == m_rowCount)
             break;
         if (m_sinceProgress.isValid() && m_sinceProgress.elapsed() < 50)
             continue;
@@ -111,7 +118,7 @@ void CsvExport::writeReady()
         }
     }
     m_writing = false;
-    if (m_next < m_list.rowCount())
+    if (m_next < m_rowCount)
         return; // the formatter posts writeReady again with its next chunk
     commit();
 }

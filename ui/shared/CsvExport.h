@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/list/SubnetList.h"
+#include "core/table/CsvRecords.h"
 #include "ui/shared/FileErrors.h"
 
 #include <QElapsedTimer>
@@ -15,14 +15,14 @@
 #include <thread>
 #include <vector>
 
-// Writes every row of a subnet list to a CSV file: UTF-8 with a byte-order mark, a header
-// row with the Chinese column names, RFC 4180 records with CRLF.
+// Writes every row of a table to a CSV file: UTF-8 with a byte-order mark, the table's
+// header, then its records (RFC 4180, CRLF).
 //
 // A thread formats the records (plain core code) into a few buffers of chunkRows() rows while
 // the event loop writes the finished ones through QSaveFile, so formatting and writing overlap
 // and the windows stay responsive. A cancelled or failed export discards what it wrote and
-// leaves whatever file was at the path before. The list is a copy: the window may change
-// while it writes.
+// leaves whatever file was at the path before. The records own what they are made from: the
+// window may change while it writes.
 class CsvExport : public QObject
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     enum class Result { Written, Cancelled, Failed };
     Q_ENUM(Result)
 
-    CsvExport(const SubnetList &list, const QString &path, QObject *parent = nullptr);
+    CsvExport(std::unique_ptr<CsvRecords> records, const QString &path, QObject *parent = nullptr);
     ~CsvExport() override;
 
     // Opens the file and starts writing; finished() follows once, also when it cannot be
@@ -41,18 +41,20 @@ public:
     bool isRunning() const { return m_state == State::Writing; }
 
     const QString &path() const { return m_path; }
-    quint32 rowCount() const { return m_list.rowCount(); }
+    quint32 rowCount() const { return m_rowCount; }
     quint32 rowsWritten() const { return m_next; }
     qint64 bytesWritten() const { return m_bytesWritten; }
     // Why it failed, in Chinese, with the system's own words last.
     const QString &errorText() const { return m_error; }
 
-    // Rows per buffer (about 2 MB of text), and how many buffers the formatter may fill ahead.
+    // Rows per buffer (a subnet list's take about 2 MB of text), at most ChunkBytes of room
+    // however long a table's records are, and how many buffers the formatter may fill ahead.
     static constexpr quint32 ChunkRows = 32768;
+    static constexpr std::size_t ChunkBytes = std::size_t{4} << 20;
     static constexpr int Buffers = 3;
-    // Smaller chunks make a small list take the long path (many chunks, progress between
+    // Smaller chunks make a small table take the long path (many chunks, progress between
     // them); set before start().
-    void setChunkRows(quint32 rows) { m_chunkRows = rows > 0 ? rows : 1; }
+    void setChunkRows(quint32 rows);
     quint32 chunkRows() const { return m_chunkRows; }
 
 signals:
@@ -81,12 +83,15 @@ private:
     void fail(const QString &what, const QString &system);
     void finish(Result result);
 
-    // What was at the path before, to tell the user the truth after a failure.
-    const SubnetList m_list;
+    // Used by the formatting thread alone once it runs.
+    const std::unique_ptr<CsvRecords> m_records;
+    const quint32 m_rowCount;
+    const std::size_t m_recordBytes;
     QString m_path;
     QSaveFile m_file;
+    // What was at the path before, to tell the user the truth after a failure.
     FileState m_before;
-    quint32 m_chunkRows = ChunkRows;
+    quint32 m_chunkRows;
     quint32 m_next = 0; // rows written
     qint64 m_bytesWritten = 0;
     State m_state = State::Idle;

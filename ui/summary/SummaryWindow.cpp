@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/SummaryWindow.h"
 
-#include "core/list/SubnetList.h"
+#include "core/address/DottedAddress.h"
 #include "core/summary/Wildcard.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/OwnWindow.h"

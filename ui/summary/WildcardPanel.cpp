@@ -2,7 +2,7 @@
 #include "ui/summary/WildcardPanel.h"
 
 #include "core/address/AddressText.h"
-#include "core/list/SubnetList.h"
+#include "core/address/DottedAddress.h"
 #include "core/summary/Wildcard.h"
 
 #include <QFormLayout>

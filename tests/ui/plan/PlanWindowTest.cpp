@@ -631,6 +631,8 @@ void PlanWindowTest::copyAndExportGiveEveryResultColumn()
                    : QString();
     });
     QTest::mouseClick(planControl("export"), Qt::LeftButton);
+    QTRY_VERIFY2(planWindow()->lastMessage().startsWith(QStringLiteral("已导出 7 行到")),
+                 qPrintable(planWindow()->lastMessage()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray csv = file.readAll();
@@ -642,9 +644,10 @@ void PlanWindowTest::copyAndExportGiveEveryResultColumn()
                          "192.168.1.254,192.168.1.255,126,\r\n"));
 
     // A folder that is not there: a message, and no file.
-    QVERIFY(!planWindow()->exportTo(folder.filePath(QStringLiteral("none/plan.csv"))));
-    QVERIFY2(planWindow()->lastMessage().contains(QStringLiteral("不存在")),
-             qPrintable(planWindow()->lastMessage()));
+    planWindow()->exportTo(folder.filePath(QStringLiteral("none/plan.csv")));
+    QTRY_VERIFY2(planWindow()->lastMessage().contains(QStringLiteral("不存在")),
+                 qPrintable(planWindow()->lastMessage()));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none"))));
 }
 
 TOLVANE_TEST_MAIN(PlanWindowTest)
