@@ -39,10 +39,10 @@ public:
     void setHeaderHidden(bool hide);
     // Lines between the cells; shown unless turned off.
     void setShowGrid(bool show);
-    // The model's row names (its vertical headerData) at the left, as wide as the last row's
-    // name; pressing one selects its row.
+    // The model's row names (its vertical headerData) at the left, as wide as the first or the
+    // last row's name; pressing one selects its row.
     void setRowNamesShown(bool show);
-    // How many rows the size hint makes room for.
+    // How many rows the size hint makes room for (20 unless set).
     void setHintedRows(int rows) { m_hintedRows = rows; }
     // Left and Right (and Tab, when tab key navigation is on) move to the next cell also while
     // rows are selected whole, as a table edited cell by cell needs; otherwise they scroll the
