@@ -5,8 +5,8 @@
 
 #include "TestMain.h"
 #include "WindowFixture.h"
-#include "ui/shared/LargeTableView.h"
 
+#include "ui/shared/LargeTableView.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
 #include "ui/summary/ResultPane.h"
