@@ -466,24 +466,24 @@ void exportFigures()
                 "(target 2); plain write with fsync %.0f ms: ratio %.2f (medians of %d)\n",
                 double(bytes.size()) / 1e6, e, p, e / p, s, e / s, Runs);
 
-    // The parts: formatting the records into memory (the core alone), and QSaveFile's
-    // fdatasync at commit, which the plain write with fsync also pays.
+    // The parts: formatting the records into memory (the core alone, through the records the
+    // export asks row by row), and QSaveFile's fdatasync at commit, which the plain write with
+    // fsync also pays.
     const auto buffer = std::make_unique<char[]>(CsvExport::ChunkRows * MaxRecordBytes);
     std::vector<double> formatMs;
     for (int i = 0; i < Runs; ++i) {
         const auto start = Clock::now();
         std::size_t sink = 0;
-        for (std::uint32_t row = 0; row < list.rowCount(); row += CsvExport::ChunkRows) {
+        SubnetCsvRecords records(list);
+        for (std::uint32_t row = 0; row < records.rowCount(); row += CsvExport::ChunkRows) {
             char *out = buffer.get();
-            CsvRecordWriter writer;
             for (std::uint32_t r = row; r < row + CsvExport::ChunkRows; ++r)
-                out = writer.write(out, list.row(r), list.prefix());
+                out = records.write(out, r);
             sink += static_cast<std::size_t>(out - buffer.get());
         }
         formatMs.push_back(microseconds(Clock::now() - start) / 1000);
-        std::string header(Utf8Bom);
-        appendCsvHeader(header);
-        if (sink + header.size() != static_cast<std::size_t>(bytes.size()))
+        if (sink + Utf8Bom.size() + records.header().size() !=
+            static_cast<std::size_t>(bytes.size()))
             std::puts("export    formatting gave other bytes");
     }
     std::printf(
