@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Exporting the subnet list to CSV: the file read back against the reference rows, the
-// byte-order mark and header, cancelling, failures, and the file dialog's proposed name.
+// Exporting to CSV: the subnet list read back against the reference rows, the
+// byte-order mark and header, cancelling, failures, the file dialog's proposed name, and
+// another table whose records are long.
 
 #include "ListFixture.h"
 #include "TestMain.h"
@@ -76,6 +77,7 @@ private slots:
     void failedWriteSaysWhatIsLeft_data();
     void failedWriteSaysWhatIsLeft();
     void unwritablePathGivesAMessageAndWritesNothing();
+    void anyTableWithLongRecordsReadsBack();
 
 private:
     QString path(const QString &name) const { return QDir(m_folder.path()).filePath(name); }
@@ -378,6 +380,30 @@ void ExportTest::unwritablePathGivesAMessageAndWritesNothing()
     box = listWindow()->findChild<QMessageBox *>(QStringLiteral("listMessage"));
     QVERIFY(box && box->text().contains(QStringLiteral("不是文件夹")));
     QCOMPARE(filesInFolder(), QStringList{QStringLiteral("blocker")});
+}
+
+// The export of another table (the planner's), whose records are longer than a subnet's: it
+// takes fewer rows a chunk, so that a chunk's buffer stays about ChunkBytes, and writes each
+// record whole.
+void ExportTest::anyTableWithLongRecordsReadsBack()
+{
+    auto records = std::make_unique<PreparedCsvRecords>("名称,说明\r\n");
+    std::string expected = std::string(Utf8Bom) + "名称,说明\r\n";
+    for (const char fill : {'a', 'b', 'c', 'd', 'e'}) {
+        const std::string record = "\"" + std::string(1'500'000, fill) + "\",x\r\n";
+        records->add(record);
+        expected += record;
+    }
+    CsvExport job(std::move(records), path("long.csv"));
+    QCOMPARE(job.chunkRows(), quint32(2)); // 4 MiB of room
+
+    QSignalSpy finished(&job, &CsvExport::finished);
+    job.start();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().value<CsvExport::Result>(), CsvExport::Result::Written);
+    QFile file(path("long.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == QByteArray::fromStdString(expected));
 }
 
 TOLVANE_TEST_MAIN(ExportTest)
