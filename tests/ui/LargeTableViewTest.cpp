@@ -6,6 +6,7 @@
 #include "RowSpanText.h"
 #include "TestMain.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPaintEvent>
@@ -105,6 +106,7 @@ private slots:
     void editsCellsInPlace();
     void rowNamesAndNoHeader();
     void copiesTheCurrentCellUnlessTold();
+    void screenReadersGetTheShownColumns();
 
 private:
     QImage paint();
@@ -455,6 +457,38 @@ void LargeTableViewTest::copiesTheCurrentCellUnlessTold()
     QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(asked.count(), 1);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+// A hidden column is not one of the table's for a screen reader either: cells, headers and
+// child numbers run over the shown columns, and come back when the column is shown.
+void LargeTableViewTest::screenReadersGetTheShownColumns()
+{
+    m_view->setColumnHidden(1, true);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(m_view);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->columnCount(), 2);
+    QCOMPARE(table->childCount(), 2 * (200 + 1));
+    QCOMPARE(cells->columnDescription(1), QStringLiteral("丙"));
+    QCOMPARE(table->child(1)->text(QAccessible::Name), QStringLiteral("丙"));
+    QCOMPARE(table->child(2 * 6 + 1)->text(QAccessible::Name), QStringLiteral("第5行"));
+
+    QAccessibleInterface *cell = cells->cellAt(5, 1);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("第5行"));
+    QCOMPARE(cell->tableCellInterface()->columnIndex(), 1);
+    QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+             QStringLiteral("丙"));
+    QCOMPARE(table->indexOfChild(cell), 2 * 6 + 1);
+    QVERIFY(!cells->cellAt(5, 2));
+
+    m_view->selectionModel()->select(m_model->index(5, 0), QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+    QCOMPARE(cells->selectedCells().size(), 2);
+
+    m_view->setColumnHidden(1, false);
+    QCOMPARE(cells->columnCount(), 3);
+    QCOMPARE(cells->cellAt(5, 1)->text(QAccessible::Name), QStringLiteral("16"));
+    QCOMPARE(cells->cellAt(5, 2)->tableCellInterface()->columnIndex(), 2);
 }
 
 TOLVANE_TEST_MAIN(LargeTableViewTest)

@@ -11,6 +11,25 @@
 
 namespace {
 
+// Screen readers get the columns that are shown, in order: a hidden column is no column of
+// theirs. Cells keep the model's column and give their place among the shown ones.
+QList<int> shownColumns(const LargeTableView &view)
+{
+    QList<int> columns;
+    for (int column = 0; column < view.columnCount(); ++column)
+        if (!view.isColumnHidden(column))
+            columns << column;
+    return columns;
+}
+
+int shownPosition(const LargeTableView &view, int column)
+{
+    int position = 0;
+    for (int before = 0; before < column; ++before)
+        position += view.isColumnHidden(before) ? 0 : 1;
+    return position;
+}
+
 // One cell of the table (row -1: a column header). It reads the view and its model on every
 // question, so it stays right as the view scrolls and the model changes.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
@@ -23,7 +42,7 @@ public:
     bool isValid() const override
     {
         return m_view && m_view->model() && m_row < m_view->rowCount() &&
-               m_column < m_view->columnCount();
+               m_column < m_view->columnCount() && !m_view->isColumnHidden(m_column);
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
@@ -99,14 +118,13 @@ public:
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override;
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_column; }
+    int columnIndex() const override { return m_view ? shownPosition(*m_view, m_column) : -1; }
     int rowIndex() const override { return m_row; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface *table() const override { return parent(); }
 
     int row() const { return m_row; }
-    int column() const { return m_column; }
 
 private:
     QModelIndex index() const
@@ -163,11 +181,12 @@ public:
     int childCount() const override { return columnCount() * (rowCount() + 1); }
     QAccessibleInterface *child(int index) const override
     {
-        const int columns = columnCount();
-        if (index < 0 || columns == 0 || index >= childCount())
+        const QList<int> columns = shownColumns(*view());
+        if (index < 0 || columns.isEmpty() || index >= childCount())
             return nullptr;
         makeRoomForCells(1);
-        return cell(index / columns - 1, index % columns);
+        const auto count = static_cast<int>(columns.size());
+        return cell(index / count - 1, columns[index % count]);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
@@ -175,7 +194,7 @@ public:
             (child->role() != QAccessible::Cell && child->role() != QAccessible::ColumnHeader))
             return -1;
         const auto *c = static_cast<const CellAccessible *>(child);
-        return (c->row() + 1) * columnCount() + c->column();
+        return (c->row() + 1) * columnCount() + c->columnIndex();
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -208,10 +227,11 @@ public:
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override
     {
-        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        const QList<int> columns = shownColumns(*view());
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columns.size())
             return nullptr;
         makeRoomForCells(1);
-        return cell(row, column);
+        return cell(row, columns[column]);
     }
     // From the selection model's ranges, in view or not. A list of millions of row numbers
     // helps no reader: past MaxListedRows the list stops, while the count stays whole.
@@ -227,24 +247,27 @@ public:
     int selectedCellCount() const override { return selectedRowCount() * columnCount(); }
     QList<QAccessibleInterface *> selectedCells() const override
     {
-        const int columns = columnCount();
+        const QList<int> columns = shownColumns(*view());
         QList<int> rows = selectedRows();
-        rows.resize(std::min<qsizetype>(rows.size(), MaxCells / 2 / std::max(1, columns)));
-        makeRoomForCells(rows.size() * columns);
+        rows.resize(std::min<qsizetype>(rows.size(),
+                                        MaxCells / 2 / std::max<qsizetype>(1, columns.size())));
+        makeRoomForCells(rows.size() * columns.size());
         QList<QAccessibleInterface *> cells;
         for (const int row : rows)
-            for (int column = 0; column < columns; ++column)
+            for (const int column : columns)
                 cells << cell(row, column);
         return cells;
     }
     QString columnDescription(int column) const override
     {
-        return view()->model() ? view()->model()->headerData(column, Qt::Horizontal).toString()
-                               : QString();
+        const QList<int> columns = shownColumns(*view());
+        return view()->model() && column >= 0 && column < columns.size()
+                   ? view()->model()->headerData(columns[column], Qt::Horizontal).toString()
+                   : QString();
     }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
-    int columnCount() const override { return view()->columnCount(); }
+    int columnCount() const override { return static_cast<int>(shownColumns(*view()).size()); }
     int rowCount() const override { return view()->rowCount(); }
     QList<int> selectedColumns() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -307,7 +330,7 @@ void tellScreenReadersAboutCurrentCell(LargeTableView &view)
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(&view);
     QAccessibleInterface *cell =
         table && table->tableInterface()
-            ? table->tableInterface()->cellAt(current.row(), current.column())
+            ? table->tableInterface()->cellAt(current.row(), shownPosition(view, current.column()))
             : nullptr;
     if (!cell)
         return;
