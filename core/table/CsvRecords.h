@@ -50,9 +50,6 @@ public:
     std::size_t maxRecordBytes() const override { return m_longest; }
     char *write(char *out, std::uint32_t row) override;
 
-    // Header and records as one text, for a caller that wants the whole file.
-    std::string text() const { return m_header + m_text; }
-
 private:
     std::string m_header;
     std::string m_text;

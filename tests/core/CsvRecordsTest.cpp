@@ -67,7 +67,6 @@ TEST(CsvRecordsTest, PreparedRecordsComeBackInTheirOwnRoom)
         char *end = records.write(room.data(), i);
         EXPECT_EQ(std::string(room.data(), end), rows[i]);
     }
-    EXPECT_EQ(records.text(), "名称,子网\r\n" + rows[0] + rows[1] + rows[2]);
     std::string room(records.maxRecordBytes(), '\0');
     EXPECT_THROW(records.write(room.data(), 3), std::out_of_range);
 }
