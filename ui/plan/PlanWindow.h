@@ -55,11 +55,17 @@ public:
     bool saveTo(const QString &path);
     // Writes the result table as a CSV file; the message follows when it is written or failed.
     void exportTo(const QString &path);
+    // 打印…: the plan as the page shows it, through the print dialog.
+    void printAsked();
+    // 导出 PDF…: asks for a path, then writes the plan's pages as a PDF file.
+    void exportPdfAsked();
+    // Writes the plan's pages to `path`; false, with the reason shown, when it cannot.
+    bool exportPdfTo(const QString &path);
     // The last message shown (an error or a finished export), for the status line and tests.
     const QString &lastMessage() const { return m_lastMessage; }
 
     // File choosers and the question on closing a changed plan, replaceable by tests.
-    enum class FileUse { Open, Save, Export };
+    enum class FileUse { Open, Save, Export, Pdf };
     using PathChooser =
         std::function<QString(QWidget *parent, FileUse use, const QString &proposed)>;
     using CloseQuestion = std::function<QMessageBox::StandardButton(QWidget *parent)>;
