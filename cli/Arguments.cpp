@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Arguments.h"
 
+#include "core/text/ShownText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -14,7 +16,7 @@ std::optional<std::string_view> ParsedArguments::value(std::string_view option) 
 
 std::string quotedArgument(std::string_view text)
 {
-    return "“" + std::string(text) + "”";
+    return "“" + shownText(text) + "”";
 }
 
 ParsedArguments parseArguments(CommandArguments arguments,

@@ -27,5 +27,6 @@ ParsedArguments parseArguments(CommandArguments arguments,
                                std::initializer_list<std::string_view> flags,
                                std::initializer_list<std::string_view> valued);
 
-// “text”, for naming an argument in a message.
+// “text”, for naming an argument in a message: control characters escaped, cut after 60
+// characters (shownText).
 std::string quotedArgument(std::string_view text);

@@ -6,9 +6,13 @@
 #include "cli/PlanCommand.h"
 #include "cli/SplitCommand.h"
 #include "cli/SummarizeCommand.h"
+#include "cli/WindowArguments.h"
+#include "core/text/ShownText.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #if defined(__GLIBC__)
 #include <cstdint>
@@ -43,6 +47,62 @@ bool isHelp(std::string_view argument)
     return argument == "--help" || argument == "-h" || argument == "help";
 }
 
+// The edits that turn one name into the other (adjacent letters swapped count as one), letters
+// compared without regard to case.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
+                lower(a[i - 2]) == lower(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// "未知的命令 “splt”，是不是 split？", or the commands there are when none is near.
+std::string unknownWord(std::string_view word, bool first)
+{
+    std::string text = (first ? "未知的命令 " : "未知的参数 ") + ("“" + shownText(word) + "”");
+    const Command *nearest = nullptr;
+    std::size_t distance = 3; // at most two edits away
+    for (const Command &command : Commands) {
+        const std::size_t d = editDistance(word, command.name);
+        if (d < distance) {
+            distance = d;
+            nearest = &command;
+        }
+    }
+    if (nearest)
+        return text + "，是不是 " + std::string(nearest->name) + "？";
+    text += first ? "；命令有" : "（不是 Qt 的选项，也不是计划文件）；命令有";
+    for (const Command &command : Commands)
+        text += (&command == Commands.data() ? " " : "、") + std::string(command.name);
+    return text;
+}
+
+// A full disk or a closed pipe is not success: the system's reason, and status 1.
+int checkWritten(std::ostream &out, std::ostream &err, std::string_view who, int status)
+{
+    if (out.flush())
+        return status;
+    const int error = errno;
+    err << who << ": 写标准输出失败";
+    if (error != 0)
+        err << "（" << std::strerror(error) << "）";
+    err << '\n';
+    return exit_status::UsageError;
+}
+
 void printExamples(std::ostream &out, std::string_view examples)
 {
     while (!examples.empty()) {
@@ -70,7 +130,7 @@ void printHelp(std::ostream &out)
     for (const Command &command : Commands)
         printExamples(out, command.examples);
     out << "\n退出状态：0 成功；2 有放不下或有错误的行（结果照常输出）；1 用法错误。\n"
-        << Program << " 命令 --help 显示该命令的说明。\n";
+        << Program << " 命令 --help 显示该命令的说明；" << Program << " --version 显示版本。\n";
 }
 
 #if defined(__GLIBC__)
@@ -100,46 +160,53 @@ std::optional<int> runCommandLine(std::span<const std::string_view> arguments, s
 {
     if (arguments.empty())
         return std::nullopt;
+    errno = 0; // what a failed write leaves there is its reason
     if (isHelp(arguments[0])) {
-        if (arguments.size() > 1) {
-            if (const Command *command = findCommand(arguments[1])) {
-                printCommandHelp(out, *command);
-                return exit_status::Ok;
-            }
-        }
-        printHelp(out);
-        return exit_status::Ok;
+        const Command *command = arguments.size() > 1 ? findCommand(arguments[1]) : nullptr;
+        if (command)
+            printCommandHelp(out, *command);
+        else
+            printHelp(out);
+        return checkWritten(out, err, Program, exit_status::Ok);
+    }
+    if (arguments[0] == "--version") {
+        out << Program << ' ' << TOLVANE_VERSION << '\n';
+        return checkWritten(out, err, Program, exit_status::Ok);
     }
     const Command *command = findCommand(arguments[0]);
-    if (!command)
-        return std::nullopt;
+    if (!command) {
+        const auto word = firstNonWindowArgument(arguments);
+        if (!word)
+            return std::nullopt;
+        err << Program << ": " << unknownWord(*word, word->data() == arguments[0].data()) << '\n'
+            << "用法：" << Program << " [命令 参数...]；" << Program << " --help 列出命令\n";
+        return exit_status::UsageError;
+    }
+    const std::string who = std::string(Program) + ' ' + std::string(command->name);
     const auto rest = arguments.subspan(1);
     if (std::any_of(rest.begin(), rest.end(),
                     [](std::string_view a) { return a == "--help" || a == "-h"; })) {
         printCommandHelp(out, *command);
-        return exit_status::Ok;
+        return checkWritten(out, err, who, exit_status::Ok);
     }
     int status = exit_status::Ok;
     try {
         status = command->run(rest, out, err);
     } catch (const UsageError &error) {
         out.flush();
-        err << Program << ' ' << command->name << ": " << error.what() << '\n'
+        err << who << ": " << error.what() << '\n'
             << "用法：" << Program << ' ' << command->synopsis << '\n';
         return exit_status::UsageError;
     }
-    // A full disk or a closed pipe is not success.
-    if (!out.flush()) {
-        err << Program << ' ' << command->name << ": 写标准输出失败\n";
-        return exit_status::UsageError;
-    }
-    return status;
+    return checkWritten(out, err, who, status);
 }
 
 std::optional<int> runCommandLine(int argc, char **argv)
 {
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-    if (arguments.empty() || (!isHelp(arguments[0]) && !findCommand(arguments[0])))
+    // Qt's options, a plan file and --open-window are the window's: nothing to do here.
+    if (arguments.empty() || (!isHelp(arguments[0]) && arguments[0] != "--version" &&
+                              !findCommand(arguments[0]) && !firstNonWindowArgument(arguments)))
         return std::nullopt;
     // Nothing of the window runs: the streams need not keep step with C's stdio.
     std::ios::sync_with_stdio(false);

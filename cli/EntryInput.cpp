@@ -1,36 +1,86 @@
 // SPDX-License-Identifier: MIT
 #include "cli/EntryInput.h"
 
+#include "core/summary/Merge.h"
+
 #include <algorithm>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
 
-// "第3行 (line 3) “10.0.0.300”：第4段 300 超出 0..255", or "第2个参数 (argument 2) …".
-void Report(std::string_view command, bool fromArguments,
-            const std::vector<summary::WrongEntry> &wrong, std::ostream &err)
-{
-    for (const summary::WrongEntry &entry : wrong) {
-        const std::string number = std::to_string(entry.line);
-        err << "tolvane-subnet " << command << ": 第" << number
-            << (fromArguments ? "个参数 (argument " : "行 (line ") << number << ") “" << entry.text
-            << "”：" << entry.reason << '\n';
-    }
-}
+constexpr std::size_t MostMessages = 100; // of each kind
 
-// Adds what was read, its lines numbered from `firstLine` on, or all `firstLine` when they are
-// arguments.
-void Add(summary::Entries read, std::uint32_t firstLine, bool fromArguments,
-         std::string_view command, EntryInput &input, std::ostream &err)
+// Where the entries came from, for messages: a line of standard input or an argument.
+struct Source {
+    bool argument = false;
+    std::uint32_t number = 0; // of the argument; lines number themselves
+};
+
+// Says on standard error what the entries hold besides entries: wrong ones ("第3行 (line 3)
+// “10.0.0.300”：第4段 300 超出 0..255"), lines left out, entries read as their network.
+class Reporter
 {
-    for (const summary::Entry &entry : read.entries)
-        input.ranges.push_back(entry.range);
-    for (summary::WrongEntry &wrong : read.wrong)
-        wrong.line = fromArguments ? firstLine : firstLine + wrong.line - 1;
-    input.anyWrong = input.anyWrong || !read.wrong.empty();
-    Report(command, fromArguments, read.wrong, err);
-}
+public:
+    Reporter(std::string_view command, std::ostream &err) : m_command(command), m_err(err) {}
+
+    void add(summary::Entries &read, Source source, EntryInput &input)
+    {
+        for (const summary::Entry &entry : read.entries)
+            input.ranges.push_back(entry.range);
+        for (const summary::WrongEntry &wrong : read.wrong)
+            say(m_wrong, source, wrong.line, wrong.text, wrong.reason);
+        for (const summary::Notice &notice : read.notices)
+            say(m_notices, source, notice.line, notice.text, notice.note);
+        input.anyWrong = input.anyWrong || !read.wrong.empty();
+        if (read.firstHostBits && m_hostBits == 0) {
+            m_firstHostBits = *read.firstHostBits;
+            m_hostBitsWhere = source.argument
+                                  ? "第" + std::to_string(source.number) + "个参数"
+                                  : "第 " + std::to_string(m_firstHostBits.line) + " 行";
+        }
+        m_hostBits += read.hostBitsDropped;
+    }
+
+    // How many more there were than were said, and the entries read as their network.
+    void finish()
+    {
+        if (m_wrong.count > MostMessages)
+            m_err << "tolvane-subnet " << m_command << ": 还有 " << m_wrong.count - MostMessages
+                  << " 条有误\n";
+        if (m_notices.count > MostMessages)
+            m_err << "tolvane-subnet " << m_command << ": 还有 " << m_notices.count - MostMessages
+                  << " 条提示\n";
+        if (m_hostBits > 0)
+            m_err << "tolvane-subnet " << m_command << ": 提示："
+                  << summary::hostBitsNotice(m_hostBits, m_hostBitsWhere, m_firstHostBits) << '\n';
+    }
+
+private:
+    struct Kind {
+        std::uint64_t count = 0;
+    };
+
+    void say(Kind &kind, Source source, std::uint32_t line, std::string_view text,
+             std::string_view why)
+    {
+        if (kind.count++ >= MostMessages)
+            return;
+        const std::string number = std::to_string(source.argument ? source.number : line);
+        m_err << "tolvane-subnet " << m_command << ": 第" << number
+              << (source.argument ? "个参数 (argument " : "行 (line ") << number << ") “" << text
+              << "”：" << why << '\n';
+    }
+
+    std::string_view m_command;
+    std::ostream &m_err;
+    Kind m_wrong, m_notices;
+    std::uint64_t m_hostBits = 0;
+    summary::Notice m_firstHostBits;
+    std::string m_hostBitsWhere;
+};
 
 // A file's size is known ahead (standard input redirected from a file): room for as many
 // entries as it is likely to hold, so that the list is not regrown and copied.
@@ -44,32 +94,49 @@ std::size_t LikelyEntries(std::streambuf &buffer)
     return static_cast<std::size_t>(end - here) / 16; // "172.16.200.0/24\n"
 }
 
-void ReadStream(std::istream &in, std::string_view command, EntryInput &input, std::ostream &err)
+// Past this many ranges the list is replaced by its union, so that memory follows the
+// networks the entries cover rather than how often they were written.
+constexpr std::size_t FirstUnion = std::size_t{1} << 22;
+
+void KeepCompact(EntryInput &input, std::size_t &unionAt)
+{
+    if (input.ranges.size() < unionAt)
+        return;
+    input.ranges = *summary::unionOf(std::move(input.ranges));
+    unionAt = std::max(FirstUnion, 2 * input.ranges.size());
+}
+
+void ReadStream(std::istream &in, Reporter &reporter, EntryInput &input)
 {
     std::streambuf &buffer = *in.rdbuf();
-    input.ranges.reserve(LikelyEntries(buffer));
+    input.ranges.reserve(std::min(LikelyEntries(buffer), FirstUnion));
+    std::size_t unionAt = FirstUnion;
     constexpr std::size_t Block = std::size_t{1} << 20;
-    std::string pending; // whole lines, and the start of the next
-    std::uint32_t line = 1;
+    const auto block = std::make_unique<char[]>(Block);
+    summary::EntryStream stream;
     for (;;) {
-        const std::size_t size = pending.size();
-        pending.resize(size + Block);
-        const auto got = buffer.sgetn(pending.data() + size, static_cast<std::streamsize>(Block));
-        pending.resize(size + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-        const bool atEnd = got <= 0;
-        const std::size_t lastNewline = pending.rfind('\n');
-        const std::size_t cut = atEnd                              ? pending.size()
-                                : lastNewline == std::string::npos ? 0
-                                                                   : lastNewline + 1;
-        const std::string_view lines = std::string_view(pending).substr(0, cut);
-        if (!lines.empty()) {
-            Add(*summary::readEntries(lines), line, false, command, input, err);
-            line += static_cast<std::uint32_t>(std::count(lines.begin(), lines.end(), '\n'));
-            pending.erase(0, cut);
-        }
-        if (atEnd)
+        const auto got = buffer.sgetn(block.get(), static_cast<std::streamsize>(Block));
+        summary::Entries read;
+        if (got <= 0)
+            stream.finish(read);
+        else
+            stream.read(std::string_view(block.get(), static_cast<std::size_t>(got)), read);
+        reporter.add(read, {}, input);
+        KeepCompact(input, unionAt);
+        if (got <= 0)
             return;
     }
+}
+
+// Arguments that the reader would read as one entry ("10.0.0.0" "0.0.0.255", "10.0.0.1"
+// "-10.0.0.9") are read together, as one line; "-" alone is standard input.
+std::size_t GroupEnd(CommandArguments arguments, std::size_t first)
+{
+    std::size_t end = first + 1;
+    while (end < arguments.size() && arguments[end] != "-" &&
+           summary::mayJoin(arguments[end - 1], arguments[end]))
+        ++end;
+    return end;
 }
 
 } // namespace
@@ -78,11 +145,24 @@ EntryInput readEntryInput(std::string_view command, CommandArguments arguments, 
                           std::ostream &err)
 {
     EntryInput input;
+    Reporter reporter(command, err);
     if (arguments.empty())
-        ReadStream(in, command, input, err);
-    for (std::size_t i = 0; i < arguments.size(); ++i)
-        Add(*summary::readEntries(arguments[i]), static_cast<std::uint32_t>(i + 1), true, command,
-            input, err);
+        ReadStream(in, reporter, input);
+    for (std::size_t i = 0; i < arguments.size();) {
+        if (arguments[i] == "-") {
+            ReadStream(in, reporter, input);
+            ++i;
+            continue;
+        }
+        const std::size_t end = GroupEnd(arguments, i);
+        std::string line(arguments[i]);
+        for (std::size_t k = i + 1; k < end; ++k)
+            (line += ' ') += arguments[k];
+        summary::Entries read = *summary::readEntries(line);
+        reporter.add(read, {true, static_cast<std::uint32_t>(i + 1)}, input);
+        i = end;
+    }
+    reporter.finish();
     return input;
 }
 

@@ -8,25 +8,54 @@
 #include "core/plan/Vlsm.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
+#include <iostream>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <ostream>
 #include <sstream>
 
 namespace {
 
+std::string reasonOf(int error)
+{
+    return std::string("（") + std::strerror(error) + "）";
+}
+
+// The bytes of the plan file at `path`, or of standard input for "-".
+std::string fileBytes(std::string_view path)
+{
+    std::string bytes;
+    if (path == "-") {
+        std::ostringstream read;
+        read << std::cin.rdbuf();
+        return read.str();
+    }
+    const std::string name(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error))
+        throw UsageError("--file " + quotedArgument(path) + "：是文件夹，不是计划文件" +
+                         reasonOf(EISDIR));
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(name.c_str(), "rb"),
+                                                                std::fclose);
+    if (!file)
+        throw UsageError("--file " + quotedArgument(path) + "：无法读取" + reasonOf(errno));
+    char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
+        bytes.append(block, got);
+    if (std::ferror(file.get()))
+        throw UsageError("--file " + quotedArgument(path) + "：无法读取" + reasonOf(errno));
+    return bytes;
+}
+
 Plan readFile(std::string_view path)
 {
-    std::ifstream file{std::string(path), std::ios::binary};
-    std::ostringstream bytes;
-    if (file)
-        bytes << file.rdbuf();
-    if (!file || file.bad())
-        throw UsageError("--file " + quotedArgument(path) + "：无法读取（" + std::strerror(errno) +
-                         "）");
-    auto read = readPlanFile(bytes.str());
+    auto read = readPlanFile(fileBytes(path));
     if (const auto *error = std::get_if<PlanFileError>(&read))
         throw UsageError("--file " + quotedArgument(path) + "：" + error->message);
     return std::get<Plan>(std::move(read));
@@ -156,6 +185,9 @@ int runPlan(CommandArguments arguments, std::ostream &out, std::ostream &err)
             err << planSummaryText(result) << '\n' << problems(result);
     } else {
         writeTable(out, plan, result, order);
+        // A script that keeps the table still sees why it exits with 2.
+        if (result.hasProblems())
+            err << problems(result);
     }
     return result.hasProblems() ? exit_status::Problems : exit_status::Ok;
 }
@@ -170,7 +202,8 @@ Command planCommand()
         "  plan --file PLAN.json [选项]",
         "按主机数规划子网（VLSM）。ROW 为 HOSTS、NAME=HOSTS 或 NAME=CIDR（已占用的网络）。\n"
         "      --gateway 每个子网加一个网关地址；--p2p31 两台主机的链路用 /31；\n"
-        "      --growth P 预留 P% 增长；--by-address 按地址排序；--csv 输出 CSV",
+        "      --growth P 预留 P% 增长；--by-address 按地址排序；--csv 输出 CSV；\n"
+        "      --file - 从标准输入读计划文件",
         "plan 192.168.1.0/24 销售部=50 研发部=30 财务部=10 链路=2\n"
         "plan 192.168.1.0/24 50 30 服务器=192.168.1.64/28 --growth 20 --csv\n"
         "plan --file 规划.json --by-address",

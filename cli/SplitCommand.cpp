@@ -7,6 +7,9 @@
 #include "core/list/SubnetRecords.h"
 #include "core/plan/Plan.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -50,30 +53,45 @@ void writeCsv(std::ostream &out, const SubnetList &list)
     out.write(buffer.get(), end - buffer.get());
 }
 
+// Cells are written straight into the chunk, as the CSV's are, and padded by their length:
+// every cell of the list is ASCII, one column a byte.
 void writeTable(std::ostream &out, const SubnetList &list)
 {
     using namespace subnet_columns;
-    const auto cells = [&list](const SubnetRow &row) {
-        std::vector<std::string> line;
-        for (int column = 0; column < Count; ++column)
-            line.push_back(subnetCellText(row, list.prefix(), column));
-        return line;
-    };
     // The last row has the widest cells: each of its octets is the highest in the block.
-    std::vector<std::size_t> widths;
-    const auto last = cells(list.row(list.rowCount() - 1));
-    for (std::size_t column = 0; column < Names.size(); ++column)
-        widths.push_back(std::max(displayWidth(Names[column]), last[column].size()));
-    std::string text;
-    appendTableLine(text, {Names.begin(), Names.end()}, widths);
+    std::array<std::size_t, Count> widths{};
+    const SubnetRow last = list.row(list.rowCount() - 1);
+    for (int column = 0; column < Count; ++column)
+        widths[std::size_t(column)] = std::max(displayWidth(Names[std::size_t(column)]),
+                                               subnetCellText(last, list.prefix(), column).size());
+    std::string header;
+    appendTableLine(header, {Names.begin(), Names.end()}, {widths.begin(), widths.end()});
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    std::size_t rowBytes = 1;
+    for (const std::size_t width : widths)
+        rowBytes += width + 2 + CellRoom;
+    const auto buffer = std::make_unique<char[]>(ChunkBytes + rowBytes);
+    char *end = buffer.get();
     for (std::uint32_t i = 0, rows = list.rowCount(); i < rows && out; ++i) {
-        appendTableLine(text, cells(list.row(i)), widths);
-        if (text.size() >= ChunkBytes) {
-            out << text;
-            text.clear();
+        const SubnetRow row = list.row(i);
+        for (int column = 0; column < Count; ++column) {
+            char *const cell = end;
+            end = writeSubnetCell(end, row, list.prefix(), column);
+            if (column + 1 < Count) {
+                const auto used = static_cast<std::size_t>(end - cell);
+                const std::size_t width = widths[std::size_t(column)];
+                const std::size_t pad = (used < width ? width - used : 0) + 2;
+                std::memset(end, ' ', pad);
+                end += pad;
+            }
+        }
+        *end++ = '\n';
+        if (static_cast<std::size_t>(end - buffer.get()) >= ChunkBytes) {
+            out.write(buffer.get(), end - buffer.get());
+            end = buffer.get();
         }
     }
-    out << text;
+    out.write(buffer.get(), end - buffer.get());
 }
 
 int runSplit(CommandArguments arguments, std::ostream &out, std::ostream &)

@@ -6,22 +6,25 @@
 #include "core/summary/Merge.h"
 #include "core/summary/Summarize.h"
 
+#include <algorithm>
 #include <iostream>
 #include <limits>
 #include <string>
 
 namespace {
 
-// K: 1..2^32-1.
+// K: 1 or more. No list has more routes than 2^32 - 1, so a larger K is no limit at all: the
+// exact merge.
 std::uint32_t RouteCount(std::string_view text)
 {
+    constexpr std::uint64_t Most = std::numeric_limits<std::uint32_t>::max();
     std::uint64_t value = 0;
-    bool valid = !text.empty() && text.size() <= 10;
+    bool valid = !text.empty();
     for (const char c : text) {
         valid = valid && c >= '0' && c <= '9';
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        value = std::min(value * 10 + static_cast<std::uint64_t>(c - '0'), Most);
     }
-    if (!valid || value < 1 || value > std::numeric_limits<std::uint32_t>::max())
+    if (!valid || value < 1)
         throw UsageError("--max " + quotedArgument(text) + " 不是 1 以上的路由条数");
     return static_cast<std::uint32_t>(value);
 }

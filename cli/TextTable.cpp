@@ -2,50 +2,63 @@
 #include "cli/TextTable.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <utility>
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
+#include <wchar.h>
 
 namespace {
 
-// The East Asian Wide and Fullwidth ranges of Unicode that Chinese text uses.
-constexpr std::array<std::pair<char32_t, char32_t>, 11> WideRanges{{
-    {0x1100, 0x115F}, // Hangul Jamo
-    {0x2E80, 0x303E}, // CJK radicals, punctuation (the ideographic space and "，。")
-    {0x3041, 0x33FF}, // kana, bopomofo, CJK compatibility
-    {0x3400, 0x4DBF}, // CJK extension A
-    {0x4E00, 0x9FFF}, // CJK unified ideographs
-    {0xA000, 0xA4CF}, // Yi
-    {0xAC00, 0xD7A3}, // Hangul syllables
-    {0xF900, 0xFAFF}, // CJK compatibility ideographs
-    {0xFE30, 0xFE4F}, // CJK compatibility forms
-    {0xFF00, 0xFF60}, // fullwidth forms ("：（）")
-    {0xFFE0, 0xFFE6}, // fullwidth signs
-}};
-
-bool isWide(char32_t c)
+// The columns of one character, as glibc's wcwidth gives them under C.UTF-8 (from Unicode's
+// EastAsianWidth and the general categories): 2 for East Asian Wide and Fullwidth characters and
+// emoji presentation, 0 for combining marks, 1 for the rest (also for what it cannot tell).
+class CharacterWidths
 {
-    if (c >= 0x20000 && c <= 0x3FFFD)
-        return true; // CJK extensions B and on
-    return std::any_of(WideRanges.begin(), WideRanges.end(),
-                       [c](const auto &range) { return c >= range.first && c <= range.second; });
-}
+public:
+    CharacterWidths() : m_utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr))) {}
+
+    std::size_t of(std::string_view text) const
+    {
+        const locale_t previous = uselocale(m_utf8 ? m_utf8 : LC_GLOBAL_LOCALE);
+        std::size_t width = 0;
+        std::mbstate_t state{};
+        for (std::size_t at = 0; at < text.size();) {
+            wchar_t character = 0;
+            const std::size_t length =
+                m_utf8 ? std::mbrtowc(&character, text.data() + at, text.size() - at, &state)
+                       : std::size_t(-1);
+            if (length == std::size_t(-1) || length == std::size_t(-2) || length == 0) {
+                // Not UTF-8 (or no C.UTF-8 here): a byte, or a character, a column.
+                state = {};
+                ++width;
+                ++at;
+                while (!m_utf8 && at < text.size() &&
+                       (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+                    ++at;
+                continue;
+            }
+            const int columns = wcwidth(character);
+            width += columns < 0 ? 1U : static_cast<std::size_t>(columns);
+            at += length;
+        }
+        uselocale(previous);
+        return width;
+    }
+
+private:
+    locale_t m_utf8;
+};
 
 } // namespace
 
 std::size_t displayWidth(std::string_view utf8)
 {
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t c = length == 1 ? lead : lead & (0x3FU >> (length - 1));
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
-        width += isWide(c) ? 2U : 1U;
-        i += length;
-    }
-    return width;
+    // Cells of addresses and numbers: one column a byte, with no look-up.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8.size();
+    static const CharacterWidths widths;
+    return widths.of(utf8);
 }
 
 void appendPadded(std::string &out, std::string_view text, std::size_t width)

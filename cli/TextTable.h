@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
-// A table for a terminal: columns padded to the widest cell, where CJK characters (East Asian
-// Wide and Fullwidth) take two columns, separated by two spaces, with no spaces at line ends.
+// A table for a terminal: columns padded to the widest cell by display width, separated by two
+// spaces, with no spaces at line ends.
 
-// Columns a UTF-8 text takes in a terminal.
+// Columns a UTF-8 text takes in a terminal, as glibc's wcwidth tells under C.UTF-8: East Asian
+// Wide and Fullwidth characters and emoji presentation take 2 ("销售部" 6, "☕" 2), combining marks
+// 0 ("e" + U+0301: 1).
 std::size_t displayWidth(std::string_view utf8);
 
 // Appends `text` and the spaces that bring it to `width` columns.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Entry texts from arbitrary bytes: reading never fails, every entry is a range on a line of
-// the text, every wrong entry says why, entries read back from their own ranges, and the
-// summaries of what was read cover it as they promise.
+// the text, every wrong entry says why without a control character, reading in blocks gives
+// the same, entries read back from their own ranges, and the summaries of what was read cover it
+// as they promise.
 
 #include "core/summary/EntryReader.h"
 #include "core/summary/Merge.h"
@@ -18,6 +19,11 @@ void Require(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+bool IsControl(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
 std::string Dotted(std::uint32_t a)
@@ -64,6 +70,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const summary::WrongEntry &wrong : read->wrong) {
         Require(!wrong.reason.empty() && !wrong.text.empty());
         Require(wrong.line >= 1 && wrong.line <= lines);
+        // What a message quotes reaches a terminal: no control characters.
+        Require(std::none_of(wrong.text.begin(), wrong.text.end(), IsControl));
+        Require(std::none_of(wrong.reason.begin(), wrong.reason.end(), IsControl));
+    }
+
+    // Read in blocks, as standard input is, the text gives the same; pieces of long lines are cut
+    // only between entries, so a cut line gives the same entries unless a part is refused.
+    for (const std::size_t longest : {std::size_t{1} << 20, std::size_t{64}}) {
+        summary::EntryStream stream(longest);
+        summary::Entries pieces;
+        for (std::size_t at = 0; at < text.size(); at += 13)
+            stream.read(std::string_view(text).substr(at, 13), pieces);
+        stream.finish(pieces);
+        const bool refused =
+            std::any_of(pieces.wrong.begin(), pieces.wrong.end(), [](const auto &w) {
+                return w.reason.find("其余部分未读") != std::string::npos;
+            });
+        Require(longest < text.size() || !refused);
+        if (!refused) {
+            Require(pieces.wrong == read->wrong);
+            Require(pieces.entries == read->entries);
+            Require(pieces.hostBitsDropped == read->hostBitsDropped);
+            Require(pieces.notices.size() == read->notices.size());
+        }
     }
     const auto reread = summary::readEntries(again);
     Require(reread->wrong.empty() && reread->entries.size() == read->entries.size());

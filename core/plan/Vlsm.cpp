@@ -242,6 +242,9 @@ PlanResult allocatePlan(const Plan &plan)
     PlanSummary &summary = result.summary;
     for (const Request &request : requests)
         summary.requested += std::uint64_t{1} << (32 - request.prefix);
+    // The fixed rows take their addresses too: 128 fixed and a request of 256 need a /23.
+    for (const auto &[first, row] : fixed)
+        summary.requested += std::uint64_t{1} << (32 - row.block.prefix);
     if (tooLarge.empty() && summary.requested > 0 && summary.requested <= (std::uint64_t{1} << 32))
         summary.holdingPrefix = 32 - static_cast<int>(std::bit_width(summary.requested - 1));
 

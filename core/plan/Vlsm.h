@@ -49,7 +49,7 @@ struct PlanSummary {
     std::size_t placed = 0;           // rows with a block (requests placed and fixed rows)
     std::size_t doesNotFit = 0;       // requests that found no room
     std::size_t errors = 0;           // rows that are wrong themselves
-    std::uint64_t requested = 0;      // addresses all requests' blocks need together
+    std::uint64_t requested = 0;      // addresses all requests' blocks and fixed rows need
     std::optional<int> holdingPrefix; // of the smallest block that holds them all, if any
 
     // used / total in percent.

@@ -2,6 +2,8 @@
 #include "core/summary/EntryReader.h"
 
 #include "core/address/AddressText.h"
+#include "core/summary/ConfigLine.h"
+#include "core/text/ShownText.h"
 
 #include <algorithm>
 #include <bit>
@@ -75,19 +77,57 @@ std::uint32_t MaskOf(int prefix)
     return prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - prefix);
 }
 
-// The entry as it is shown in the list of wrong entries: whole characters, not too long.
-std::string Shown(std::string_view text)
+// The prefix length of a contiguous mask (ones, then zeros) or wildcard (zeros, then ones);
+// 0.0.0.0 and 255.255.255.255, which are both, give a host. -1 for any other value.
+int QuadPrefix(std::uint32_t quad)
 {
-    constexpr std::size_t Longest = 60;
-    if (text.size() <= Longest)
-        return std::string(text);
-    std::size_t cut = Longest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "…";
+    if (quad == 0)
+        return 32;
+    if (const int mask = MaskLength(quad); mask > 0)
+        return mask;
+    return MaskLength(~quad);
 }
 
-using Reading = std::variant<Range, std::string>;
+// A value written as a mask or wildcard is, if not contiguous: its first part 0 or 255 and every
+// part one that masks (ones, then zeros) or wildcards (zeros, then ones) have.
+bool LooksLikeMask(std::uint32_t quad)
+{
+    const auto octetLike = [](std::uint32_t octet) {
+        const std::uint32_t inverted = ~octet & 0xFF;
+        return (octet & (octet + 1)) == 0 || (inverted & (inverted + 1)) == 0;
+    };
+    const std::uint32_t first = quad >> 24;
+    return (first == 0 || first == 255) && octetLike(first) && octetLike(quad >> 16 & 0xFF) &&
+           octetLike(quad >> 8 & 0xFF) && octetLike(quad & 0xFF);
+}
+
+std::string Shown(std::string_view text)
+{
+    return shownText(text);
+}
+
+std::string NotContiguous(std::string_view text, std::uint32_t quad)
+{
+    const std::uint32_t first = quad >> 24;
+    return std::string(first == 255 ? "掩码 "
+                       : first == 0 ? "反掩码 "
+                                    : "掩码或反掩码 ") +
+           Shown(text) + " 不连续";
+}
+
+// An entry read: its range, and whether host bits of its address were dropped.
+struct Read {
+    Range range;
+    bool hostBits = false;
+};
+
+using Reading = std::variant<Read, std::string>;
+
+Read OfBlock(std::uint32_t address, int prefix)
+{
+    const std::uint32_t network = address & MaskOf(prefix);
+    return {Block{network, prefix}.range(), network != address};
+}
 
 std::string Reason(const AddressReading &reading, std::string_view text)
 {
@@ -97,17 +137,17 @@ std::string Reason(const AddressReading &reading, std::string_view text)
 }
 
 // One end of a range: a plain address.
-Reading RangeEnd(std::string_view text, const char *which)
+std::variant<std::uint32_t, std::string> RangeEnd(std::string_view text, const char *which)
 {
     if (text.empty())
         return std::string("地址范围缺少") + which;
     std::uint32_t address = 0;
     if (WholeQuad(text, address))
-        return Range{address, address};
+        return address;
     const AddressReading reading = readAddressText(text);
     if (const auto *read = std::get_if<AddressText>(&reading)) {
         if (!read->prefix)
-            return Range{read->address, read->address};
+            return read->address;
         return std::string("地址范围的") + which + "应为单个地址，不带掩码";
     }
     return std::string("地址范围的") + which + "：" + Reason(reading, text);
@@ -115,41 +155,41 @@ Reading RangeEnd(std::string_view text, const char *which)
 
 Reading ReadRange(std::string_view text, std::size_t dash)
 {
-    const Reading first = RangeEnd(text.substr(0, dash), "起点");
-    if (std::holds_alternative<std::string>(first))
-        return first;
-    const Reading last = RangeEnd(text.substr(dash + 1), "终点");
-    if (std::holds_alternative<std::string>(last))
-        return last;
-    const Range range{std::get<Range>(first).first, std::get<Range>(last).last};
+    const auto first = RangeEnd(text.substr(0, dash), "起点");
+    if (const auto *wrong = std::get_if<std::string>(&first))
+        return *wrong;
+    const auto last = RangeEnd(text.substr(dash + 1), "终点");
+    if (const auto *wrong = std::get_if<std::string>(&last))
+        return *wrong;
+    const Range range{std::get<std::uint32_t>(first), std::get<std::uint32_t>(last)};
     if (range.first > range.last)
         return std::string("地址范围的起点大于终点");
-    return range;
+    return Read{range};
 }
 
 // The forms a million pasted lines hold, in one pass: "a.b.c.d", "a.b.c.d/p", "a.b.c.d/m.m.m.m"
 // and "a.b.c.d-e.f.g.h". Anything else takes the slow way, which says what is wrong.
-std::optional<Range> FastEntry(std::string_view text)
+std::optional<Read> FastEntry(std::string_view text)
 {
     std::size_t at = 0;
     std::uint32_t address = 0;
     if (!ReadQuad(text, at, address))
         return std::nullopt;
     if (at == text.size())
-        return Range{address, address};
+        return Read{{address, address}};
     const char separator = text[at++];
     std::uint32_t value = 0;
     const std::size_t start = at;
     if (separator == '-') {
         if (!ReadQuad(text, at, value) || at != text.size() || value < address)
             return std::nullopt;
-        return Range{address, value};
+        return Read{{address, value}};
     }
     if (separator != '/')
         return std::nullopt;
     int prefix = -1;
     if (ReadQuad(text, at, value) && at == text.size()) {
-        prefix = MaskLength(value);
+        prefix = QuadPrefix(value);
     } else {
         at = start;
         if (ReadNumber(text, at, value) && at == text.size() && value <= 32)
@@ -157,19 +197,25 @@ std::optional<Range> FastEntry(std::string_view text)
     }
     if (prefix < 0)
         return std::nullopt;
-    return Block{address & MaskOf(prefix), prefix}.range();
+    return OfBlock(address, prefix);
 }
 
 Reading ReadNetwork(std::string_view text)
 {
-    const AddressReading reading = readAddressText(text);
-    if (const auto *read = std::get_if<AddressText>(&reading)) {
-        const int prefix = read->prefix.value_or(32);
-        return Block{read->address & MaskOf(prefix), prefix}.range();
-    }
-    // readAddressText knows prefixes 1..32 only; here /0 is the whole address space.
+    // An address and a mask or wildcard: readAddressText knows masks only.
     const auto slash = text.find('/');
-    std::uint32_t address = 0;
+    std::uint32_t address = 0, quad = 0;
+    if (slash != std::string_view::npos && WholeQuad(text.substr(0, slash), address) &&
+        WholeQuad(text.substr(slash + 1), quad)) {
+        const int prefix = QuadPrefix(quad);
+        if (prefix < 0)
+            return NotContiguous(text.substr(slash + 1), quad);
+        return OfBlock(address, prefix);
+    }
+    const AddressReading reading = readAddressText(text);
+    if (const auto *read = std::get_if<AddressText>(&reading))
+        return OfBlock(read->address, read->prefix.value_or(32));
+    // readAddressText knows prefixes 1..32 only; here /0 is the whole address space.
     if (slash != std::string_view::npos && WholeQuad(text.substr(0, slash), address)) {
         const std::string_view rest = text.substr(slash + 1);
         if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos)
@@ -194,18 +240,55 @@ bool LooksLikeAddress(std::string_view word)
            word.find_first_of("/-") == std::string_view::npos;
 }
 
-// A mask that may follow an address after white space or a comma: at least one one-bit.
+// A word that the reader takes as the mask or wildcard of an address before it: a contiguous
+// one, or one written like a mask that is not (then the entry is refused as 不连续).
 bool IsSeparateMask(std::string_view word)
 {
-    std::uint32_t mask = 0;
-    return WholeQuad(word, mask) && MaskLength(mask) > 0;
+    std::uint32_t quad = 0;
+    return WholeQuad(word, quad) && (QuadPrefix(quad) >= 0 || LooksLikeMask(quad));
 }
 
+// Collects what a line gives, each entry with the text it was written as.
+class Collector
+{
+public:
+    Collector(std::uint32_t number, Entries &out) : m_number(number), m_out(out) {}
+
+    void add(std::string_view text, Reading reading)
+    {
+        if (auto *read = std::get_if<Read>(&reading)) {
+            m_out.entries.push_back({read->range, m_number});
+            if (read->hostBits)
+                countHostBits(text, read->range);
+        } else {
+            m_out.wrong.push_back({m_number, Shown(text),
+                                   shownText(std::get<std::string>(reading), std::string::npos)});
+        }
+    }
+
+    void notice(std::string_view text, std::string note)
+    {
+        m_out.notices.push_back({m_number, Shown(text), std::move(note)});
+    }
+
+private:
+    void countHostBits(std::string_view text, Range range)
+    {
+        if (m_out.hostBitsDropped++ == 0)
+            m_out.firstHostBits =
+                Notice{m_number, Shown(text), formatBlock(coveringBlock(range.first, range.last))};
+    }
+
+    std::uint32_t m_number = 0;
+    Entries &m_out;
+};
+
+// A list of entries.
 class LineReader
 {
 public:
     LineReader(std::string_view line, std::uint32_t number, Entries &out)
-        : m_line(line), m_number(number), m_out(out)
+        : m_line(line), m_collector(number, out)
     {}
 
     void read()
@@ -232,8 +315,8 @@ private:
         return from;
     }
 
-    // One entry: a word, the words that "/" or "-" join to it, or an address and the mask
-    // after it.
+    // One entry: a word, the words that "/" or "-" join to it, or an address and the mask or
+    // wildcard after it.
     void readEntry()
     {
         const std::size_t start = m_at;
@@ -256,13 +339,14 @@ private:
             m_compact.clear();
             std::copy_if(whole.begin(), whole.end(), std::back_inserter(m_compact),
                          [](char c) { return !IsSpace(c); });
-            add(whole, ReadCompact(m_compact));
+            m_collector.add(whole, ReadCompact(m_compact));
             return;
         }
+        // A comma ends the entry; white space may stand between an address and its mask.
         std::size_t next = end;
-        while (next < m_line.size() && IsSeparator(m_line[next]))
+        while (next < m_line.size() && IsSpace(m_line[next]))
             ++next;
-        if (next < m_line.size() && LooksLikeAddress(whole)) {
+        if (next < m_line.size() && m_line[next] != ',' && LooksLikeAddress(whole)) {
             const std::size_t maskEnd = wordEnd(next);
             const std::string_view mask = m_line.substr(next, maskEnd - next);
             if (IsSeparateMask(mask)) {
@@ -270,25 +354,15 @@ private:
                 m_compact.assign(whole);
                 m_compact += '/';
                 m_compact += mask;
-                add(m_line.substr(start, maskEnd - start), ReadCompact(m_compact));
+                m_collector.add(m_line.substr(start, maskEnd - start), ReadCompact(m_compact));
                 return;
             }
         }
-        add(whole, ReadCompact(whole));
-    }
-
-    void add(std::string_view text, Reading reading)
-    {
-        if (auto *range = std::get_if<Range>(&reading))
-            m_out.entries.push_back({*range, m_number});
-        else
-            m_out.wrong.push_back(
-                {m_number, Shown(text), std::move(std::get<std::string>(reading))});
+        m_collector.add(whole, ReadCompact(whole));
     }
 
     std::string_view m_line;
-    std::uint32_t m_number = 0;
-    Entries &m_out;
+    Collector m_collector;
     std::size_t m_at = 0;
     std::string m_compact;
 };
@@ -299,12 +373,146 @@ bool IsAscii(std::string_view text)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A configuration line: its address part, or why it holds none.
+void ReadConfig(std::string_view line, std::uint32_t number, Entries &out)
+{
+    const std::string_view text = Trimmed(line);
+    Collector collector(number, out);
+    ConfigLine read = readConfigLine(text);
+    switch (read.kind) {
+    case ConfigLine::Kind::Header:
+        return;
+    case ConfigLine::Kind::Deny:
+        collector.notice(text, "deny 规则不计入汇总");
+        return;
+    case ConfigLine::Kind::Wrong:
+        collector.add(text, std::move(read.note));
+        return;
+    case ConfigLine::Kind::Permit:
+        collector.add(text, OfBlock(read.address, read.prefix));
+        if (!read.note.empty())
+            collector.notice(
+                text, read.note + " 已忽略，只计入 " +
+                          formatBlock(Block{read.address & MaskOf(read.prefix), read.prefix}));
+        return;
+    }
+}
+
+// A piece of a line (all of it, or a part that ends where no entry spans the cut), `lineStart`
+// when it begins the line, full-width forms read as ASCII. False when the rest of the line is a
+// comment.
+bool ReadFolded(std::string_view piece, std::uint32_t number, bool lineStart, Entries &out)
+{
+    const std::size_t hash = piece.find('#');
+    const std::string_view text = piece.substr(0, hash);
+    if (lineStart) {
+        const std::string_view trimmed = Trimmed(text);
+        if (!trimmed.empty() && trimmed.front() == '!')
+            return false;
+        if (isConfigLine(trimmed)) {
+            ReadConfig(trimmed, number, out);
+            return hash == std::string_view::npos;
+        }
+    }
+    LineReader(text, number, out).read();
+    return hash == std::string_view::npos;
+}
+
+bool ReadPiece(std::string_view piece, std::uint32_t number, bool lineStart, Entries &out)
+{
+    if (IsAscii(piece))
+        return ReadFolded(piece, number, lineStart, out);
+    const std::string folded = foldAddressText(piece);
+    return ReadFolded(folded, number, lineStart, out);
+}
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Where a piece of an unfinished line may end: just after a comma, or after a word that the
+// reader does not join to the whole word after it (one that a separator follows). 0 when there
+// is no such place.
+std::size_t SafeCut(std::string_view text)
+{
+    std::size_t at = text.size();
+    std::string_view next; // the word after `at`, when it is known to be whole
+    while (at > 0) {
+        if (text[at - 1] == ',')
+            return at;
+        if (IsSpace(text[at - 1])) {
+            const std::size_t spacesEnd = at;
+            while (at > 0 && IsSpace(text[at - 1]))
+                --at;
+            if (at == 0)
+                return next.empty() ? 0 : spacesEnd;
+            if (text[at - 1] == ',')
+                return at;
+        }
+        std::size_t start = at;
+        while (start > 0 && !IsSeparator(text[start - 1]))
+            --start;
+        const std::string_view word = text.substr(start, at - start);
+        // A separator follows it, or it is too long to be the start of a mask (which the
+        // word before might join).
+        const bool whole = at < text.size() || word.size() > 64;
+        if (whole && !next.empty() && !mayJoin(word, next))
+            return at;
+        next = whole ? word : std::string_view();
+        at = start;
+    }
+    return 0;
+}
+
+// The word at the end or the start of `text`, as the reader sees it.
+std::string_view LastWord(std::string_view text)
+{
+    std::size_t start = text.size();
+    while (start > 0 && !IsSeparator(text[start - 1]))
+        --start;
+    return start == text.size() ? std::string_view() : text.substr(start);
+}
+
+std::string_view FirstWord(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && !IsSeparator(text[end]))
+        ++end;
+    return text.substr(0, end);
+}
+
+bool JoinsAscii(std::string_view before, std::string_view word)
+{
+    if (before.empty() || word.empty())
+        return false;
+    if (before.back() == '/' || before.back() == '-' || word.front() == '/' || word.front() == '-')
+        return true;
+    return LooksLikeAddress(before) && IsSeparateMask(word);
+}
+
+std::string_view TrimmedEnd(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 std::optional<Entries> readEntries(std::string_view text, const ProgressReport &progress)
 {
     constexpr std::size_t ReportEvery = std::size_t{1} << 20; // bytes
     Entries out;
+    const std::size_t size = text.size();
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
     // At least one entry a line, mostly exactly one: no copies while the list grows.
     out.entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::uint32_t number = 0;
@@ -316,21 +524,122 @@ std::optional<Entries> readEntries(std::string_view text, const ProgressReport &
         const std::string_view line = text.substr(at, end - at);
         at = newline == std::string_view::npos ? text.size() : newline + 1;
         number = number == std::numeric_limits<std::uint32_t>::max() ? number : number + 1;
-        if (IsAscii(line)) {
-            LineReader(line, number, out).read();
-        } else {
-            const std::string folded = foldAddressText(line);
-            LineReader(folded, number, out).read();
-        }
+        ReadPiece(line, number, true, out);
         if (progress && at >= nextReport) {
             nextReport = at + ReportEvery;
-            if (!progress(at, text.size()))
+            if (!progress(at + (size - text.size()), size))
                 return std::nullopt;
         }
     }
-    if (progress && !progress(text.size(), text.size()))
+    if (progress && !progress(size, size))
         return std::nullopt;
     return out;
+}
+
+std::string noticeSummary(const Entries &entries)
+{
+    std::string text;
+    if (const auto &first = entries.firstHostBits)
+        text = hostBitsNotice(entries.hostBitsDropped, "第 " + std::to_string(first->line) + " 行",
+                              *first);
+    if (!entries.notices.empty()) {
+        const Notice &first = entries.notices.front();
+        text += (text.empty() ? "" : "；") + std::to_string(entries.notices.size()) +
+                " 行未计入或只计入一部分（如第 " + std::to_string(first.line) + " 行：" +
+                first.note + "）";
+    }
+    return text.empty() ? text : text + "。";
+}
+
+std::string hostBitsNotice(std::uint64_t count, std::string_view where, const Notice &first)
+{
+    return std::to_string(count) + " 个条目带主机位，按所在网络计入（如" + std::string(where) +
+           " " + first.text + " → " + first.note + "）";
+}
+
+bool mayJoin(std::string_view before, std::string_view word)
+{
+    if (IsAscii(before) && IsAscii(word))
+        return JoinsAscii(LastWord(TrimmedEnd(before)), FirstWord(Trimmed(word)));
+    const std::string foldedBefore = foldAddressText(before);
+    const std::string foldedWord = foldAddressText(word);
+    return JoinsAscii(LastWord(foldedBefore), FirstWord(foldedWord));
+}
+
+EntryStream::EntryStream(std::size_t longestPiece)
+    : m_longest(std::max<std::size_t>(longestPiece, 1))
+{}
+
+void EntryStream::read(std::string_view block, Entries &out)
+{
+    m_pending += block;
+    if (m_atStart) {
+        if (m_pending.size() < ByteOrderMark.size() && ByteOrderMark.starts_with(m_pending))
+            return; // the mark may go on in the next block
+        if (std::string_view(m_pending).starts_with(ByteOrderMark))
+            m_pending.erase(0, ByteOrderMark.size());
+        m_atStart = false;
+    }
+    std::size_t at = 0;
+    for (std::size_t newline = 0; (newline = m_pending.find('\n', at)) != std::string::npos;
+         at = newline + 1) {
+        readPiece(std::string_view(m_pending).substr(at, newline - at), out);
+        m_line = m_line == std::numeric_limits<std::uint32_t>::max() ? m_line : m_line + 1;
+        m_midLine = false;
+        m_restIgnored = false;
+    }
+    m_pending.erase(0, at);
+    while (m_pending.size() > m_longest)
+        readLongLine(out);
+}
+
+void EntryStream::finish(Entries &out)
+{
+    if (m_atStart && std::string_view(m_pending).starts_with(ByteOrderMark))
+        m_pending.erase(0, ByteOrderMark.size());
+    m_atStart = false;
+    if (!m_pending.empty())
+        readPiece(m_pending, out);
+    m_pending.clear();
+}
+
+void EntryStream::readPiece(std::string_view piece, Entries &out)
+{
+    if (!m_restIgnored && !ReadPiece(piece, m_line, !m_midLine, out))
+        m_restIgnored = true;
+    m_midLine = true;
+}
+
+void EntryStream::readLongLine(Entries &out)
+{
+    const std::string_view text = m_pending;
+    std::size_t cut = text.size();
+    bool refused = false;
+    if (m_restIgnored) {
+        // a comment, or what follows a refused part: nothing to read
+    } else if (text.find('#') != std::string_view::npos) {
+        readPiece(text, out); // the comment ends the entries, and what is before it is whole
+    } else if (!m_midLine && isConfigLine(text)) {
+        refused = true;
+    } else {
+        cut = SafeCut(text);
+        refused = cut == 0;
+        if (refused)
+            cut = text.size();
+        else
+            readPiece(text.substr(0, cut), out);
+    }
+    if (refused) {
+        // A configuration line that long, or that many bytes with no place between entries.
+        Collector(m_line, out)
+            .add(text, "这一行超过 " +
+                           (m_longest % (1 << 20) == 0 ? std::to_string(m_longest >> 20) + " MiB"
+                                                       : std::to_string(m_longest) + " 字节") +
+                           "而无处分段（没有逗号或空白分开的条目），其余部分未读");
+        m_restIgnored = true;
+        m_midLine = true;
+    }
+    m_pending.erase(0, cut);
 }
 
 } // namespace summary

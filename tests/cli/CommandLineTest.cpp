@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,13 +34,112 @@ Outcome run(std::vector<std::string_view> arguments)
     return r;
 }
 
-TEST(CommandLineTest, AnythingElseIsTheWindows)
+TEST(CommandLineTest, TheWindowsArgumentsStartTheWindow)
 {
+    const std::string planFile = testing::TempDir() + "plan-without-suffix";
+    std::ofstream(planFile) << "{}";
     for (const auto &arguments : std::vector<std::vector<std::string_view>>{
-             {}, {"-platform", "offscreen"}, {"plan.json"}, {"Plan"}, {"--csv"}}) {
+             {},
+             {"-platform", "offscreen"},
+             {"--platform=offscreen", "-reverse"},
+             {"-style", "Fusion", "规划.JSON"},
+             {"plan.json"},
+             {planFile},
+             {"--open-window", "plan"},
+             {"-platform", "offscreen", "--open-window=summary"},
+             {"--open-window", "ipv6"}}) {
         const Outcome r = run(arguments);
         EXPECT_FALSE(r.status) << (arguments.empty() ? "" : arguments[0]);
         EXPECT_EQ(r.out + r.err, "");
+    }
+    std::remove(planFile.c_str());
+}
+
+struct UnknownCase {
+    std::string name;
+    std::vector<std::string_view> arguments;
+    std::string message; // the first line on standard error
+};
+
+class Unknown : public testing::TestWithParam<UnknownCase>
+{
+};
+
+// Anything else is no command and opens no window: a usage error that names the word.
+TEST_P(Unknown, IsAUsageErrorNamingTheNearestCommand)
+{
+    const Outcome r = run(GetParam().arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), GetParam().message);
+    EXPECT_NE(r.err.find("用法：tolvane-subnet"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstWord, Unknown,
+    testing::Values(
+        UnknownCase{"typo",
+                    {"splt", "10.0.0.0/8", "24"},
+                    "tolvane-subnet: 未知的命令 “splt”，是不是 split？"},
+        UnknownCase{"swapped_letters",
+                    {"summraize"},
+                    "tolvane-subnet: 未知的命令 “summraize”，是不是 summarize？"},
+        UnknownCase{"other_case", {"Plan"}, "tolvane-subnet: 未知的命令 “Plan”，是不是 plan？"},
+        UnknownCase{"far_from_any",
+                    {"route", "10.0.0.0/8"},
+                    "tolvane-subnet: 未知的命令 “route”；命令有 plan、split、summarize、acl"},
+        UnknownCase{"command_option_first",
+                    {"--csv"},
+                    "tolvane-subnet: 未知的命令 “--csv”；命令有 plan、split、summarize、acl"},
+        UnknownCase{"after_qt_options",
+                    {"-platform", "offscreen", "aclx"},
+                    "tolvane-subnet: 未知的参数 “aclx”，是不是 acl？"},
+        UnknownCase{
+            "window_name_missing",
+            {"--open-window"},
+            "tolvane-subnet: 未知的命令 “--open-window”；命令有 plan、split、summarize、acl"},
+        UnknownCase{"control_characters",
+                    {"\x1B[2Jx"},
+                    "tolvane-subnet: 未知的命令 “\\x1B[2Jx”；命令有 plan、split、summarize、acl"}),
+    RowName());
+
+TEST(CommandLineTest, VersionNamesTheProgram)
+{
+    const Outcome r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("tolvane-subnet ", 0), 0U) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.err, "");
+}
+
+// Standard output that takes nothing (a full disk): the system's reason, and status 1.
+TEST(CommandLineTest, AFailedWriteIsAFailure)
+{
+    struct Full : std::streambuf {
+        int overflow(int) override
+        {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        std::streamsize xsputn(const char *, std::streamsize) override
+        {
+            errno = ENOSPC;
+            return 0;
+        }
+    };
+    for (const auto &arguments :
+         std::vector<std::vector<std::string_view>>{{"--help"},
+                                                    {"--version"},
+                                                    {"split", "--help"},
+                                                    {"split", "10.0.0.0/8", "24"},
+                                                    {"plan", "10.0.0.0/24", "50", "--csv"}}) {
+        Full full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(runCommandLine(arguments, out, err), 1) << arguments[0];
+        EXPECT_NE(err.str().find("写标准输出失败（" + std::string(std::strerror(ENOSPC)) + "）"),
+                  std::string::npos)
+            << err.str();
     }
 }
 
@@ -112,12 +214,32 @@ TEST(CommandLineTest, PlanThatDoesNotFitIsStillPrintedWithStatusTwo)
     EXPECT_EQ(table.status, 2);
     EXPECT_NE(table.out.find("放不下"), std::string::npos);
     EXPECT_NE(table.out.find("/23 才放得下"), std::string::npos);
+    EXPECT_NE(table.err.find("第 2 行放不下："), std::string::npos) << table.err;
+}
+
+// A fixed row's addresses count in what the rows need: 128 fixed and 256 requested need a /23.
+TEST(CommandLineTest, PlanSummaryCountsFixedRows)
+{
+    const Outcome r = run({"plan", "10.20.0.0/24", "f=10.20.0.0/25", "甲=200", "--csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("需要 384 个地址，父网络有 256 个，/23 才放得下"), std::string::npos)
+        << r.err;
 }
 
 TEST(CommandLineTest, TerminalTableCountsChineseAsTwoColumns)
 {
-    EXPECT_EQ(displayWidth("销售部"), 6U);
-    EXPECT_EQ(displayWidth("a（1）"), 6U);
+    for (const auto &[text, width] : std::vector<std::pair<std::string, std::size_t>>{
+             {"销售部", 6},
+             {"a（1）", 6},
+             {"☕", 2},              // emoji presentation
+             {"😀 ok", 5},           // beyond the basic plane
+             {"e\u0301", 1},        // a combining mark takes none
+             {"한국", 4},           // Hangul
+             {"\u3000x", 3},        // the ideographic space
+             {"ｅ", 2},             // full-width Latin
+             {"10.0.0.0/8", 10}}) { // the fast path
+        EXPECT_EQ(displayWidth(text), width) << text;
+    }
     const Outcome r = run({"plan", "192.168.1.0/24", "销售部=50", "ab=2"});
     EXPECT_EQ(r.status, 0);
     std::istringstream lines(r.out);
@@ -143,6 +265,13 @@ TEST(CommandLineTest, PlanFromAFile)
     const Outcome r = run({"plan", "--file", path, "--csv"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("x,62,192.168.1.0/26,"), std::string::npos) << r.out;
+
+    // "-" is standard input.
+    std::ifstream file(path, std::ios::binary);
+    std::streambuf *const standardInput = std::cin.rdbuf(file.rdbuf());
+    const Outcome piped = run({"plan", "--file", "-", "--csv"});
+    std::cin.rdbuf(standardInput);
+    EXPECT_EQ(piped.out, r.out);
 
     std::ofstream(path, std::ios::binary) << R"({"format": "tolvane-subnet-plan", "version": 9})";
     const Outcome newer = run({"plan", "--file", path});
@@ -220,6 +349,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"plan", "--file", "/nonexistent/a.json"},
                   "tolvane-subnet plan: --file “/nonexistent/a.json”：无法读取（No such file or "
                   "directory）"},
+        UsageCase{"file_is_a_folder",
+                  {"plan", "--file", "/"},
+                  "tolvane-subnet plan: --file “/”：是文件夹，不是计划文件（Is a directory）"},
         UsageCase{"row_without_value",
                   {"plan", "10.0.0.0/8", "a=5", "b="},
                   "tolvane-subnet plan: ROW “b=” 缺少主机数或网络"},

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -77,11 +79,110 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {}},
         CommandCase{"edges",
-                    {"summarize", "255.255.255.255", "0.0.0.0"},
+                    {"summarize", "255.255.255.255", "0.0.0.0/32"},
                     "",
                     "0.0.0.0/32\n255.255.255.255/32\n",
                     0,
                     {}},
+        CommandCase{"zero_wildcard_argument_is_the_host",
+                    {"summarize", "255.255.255.255", "0.0.0.0"},
+                    "",
+                    "255.255.255.255/32\n",
+                    0,
+                    {}},
+        CommandCase{"mask_argument_as_on_standard_input",
+                    {"summarize", "10.1.192.0", "255.255.255.0"},
+                    "",
+                    "10.1.192.0/24\n",
+                    0,
+                    {}},
+        CommandCase{"wildcard_in_one_argument",
+                    {"summarize", "10.0.0.0 0.0.0.255"},
+                    "",
+                    "10.0.0.0/24\n",
+                    0,
+                    {}},
+        CommandCase{"wildcard_on_standard_input",
+                    {"summarize"},
+                    "10.0.0.0 0.0.3.255\n",
+                    "10.0.0.0/22\n",
+                    0,
+                    {}},
+        CommandCase{"comma_always_separates",
+                    {"summarize", "10.0.0.1,224.0.0.0"},
+                    "",
+                    "10.0.0.1/32\n224.0.0.0/32\n",
+                    0,
+                    {}},
+        CommandCase{"non_contiguous_mask_refused",
+                    {"summarize", "10.0.0.5", "10.0.0.0", "255.0.255.0"},
+                    "",
+                    "10.0.0.5/32\n",
+                    2,
+                    {"第2个参数 (argument 2) “10.0.0.0 255.0.255.0”：掩码 255.0.255.0 不连续"}},
+        CommandCase{"non_contiguous_wildcard_refused",
+                    {"summarize"},
+                    "10.0.0.5\n10.0.0.0 0.0.255.0\n",
+                    "10.0.0.5/32\n",
+                    2,
+                    {"第2行 (line 2) “10.0.0.0 0.0.255.0”：反掩码 0.0.255.0 不连续"}},
+        CommandCase{"own_huawei_acl_read_back",
+                    {"summarize"},
+                    "rule permit source 10.0.0.5 0.0.0.0\nrule permit source 10.0.0.6 0.0.0.1\n"
+                    "rule permit source 10.0.0.8 0.0.0.3\nrule permit source 10.0.0.12 0.0.0.0\n",
+                    "10.0.0.5/32\n10.0.0.6/31\n10.0.0.8/30\n10.0.0.12/32\n",
+                    0,
+                    {}},
+        CommandCase{"own_cisco_acl_read_back",
+                    {"acl", "--cisco"},
+                    "permit host 10.0.0.5\npermit 10.0.0.6 0.0.0.1\npermit 10.0.0.8 0.0.0.3\n"
+                    "permit host 10.0.0.12\n",
+                    "permit host 10.0.0.5\npermit 10.0.0.6 0.0.0.1\npermit 10.0.0.8 0.0.0.3\n"
+                    "permit host 10.0.0.12\n",
+                    0,
+                    {}},
+        CommandCase{"acl_wildcard_is_no_pair_of_hosts",
+                    {"acl", "--cisco", "10.0.0.0 0.0.0.255"},
+                    "",
+                    "permit 10.0.0.0 0.0.0.255\n",
+                    0,
+                    {}},
+        CommandCase{"configuration_lines",
+                    {"summarize"},
+                    "! edge\naccess-list 10 permit 10.0.0.0 0.0.0.255\n"
+                    "access-list 10 deny 10.0.1.0 0.0.0.255\n"
+                    "ip prefix-list E seq 5 permit 10.0.2.0/24 le 32\n",
+                    "10.0.0.0/24\n10.0.2.0/24\n",
+                    0,
+                    {"第3行 (line 3) “access-list 10 deny 10.0.1.0 0.0.0.255”：deny",
+                     "第4行 (line 4)", "le 32 已忽略"}},
+        CommandCase{"host_bits_counted",
+                    {"summarize"},
+                    "10.1.1.7 255.255.255.0\n10.1.2.9/24\n",
+                    "10.1.1.0/24\n10.1.2.0/24\n",
+                    0,
+                    {"2 个条目带主机位，按所在网络计入（如第 1 行 10.1.1.7 255.255.255.0 → "
+                     "10.1.1.0/24）"}},
+        CommandCase{"host_bits_of_an_argument",
+                    {"acl", "10.1.1.7/24"},
+                    "",
+                    "rule permit source 10.1.1.0 0.0.0.255\n",
+                    0,
+                    {"1 个条目带主机位，按所在网络计入（如第1个参数 10.1.1.7/24 → 10.1.1.0/24）"}},
+        CommandCase{"byte_order_mark_and_comments",
+                    {"summarize"},
+                    "\xEF\xBB\xBF# routes\n10.0.0.0/24 # office\n\n!\n10.0.1.0/24\n",
+                    "10.0.0.0/23\n",
+                    0,
+                    {}},
+        CommandCase{"dash_is_standard_input",
+                    {"summarize", "10.0.2.0/24", "-"},
+                    "10.0.0.0/23\n",
+                    "10.0.0.0/23\n10.0.2.0/24\n",
+                    0,
+                    {}},
+        CommandCase{
+            "acl_dash", {"acl", "-"}, "10.0.0.5\n", "rule permit source 10.0.0.5 0.0.0.0\n", 0, {}},
         CommandCase{"max_one", {"summarize", "--max", "1"}, Three, "172.16.0.0/22\n", 0, {}},
         CommandCase{
             "max_joined", {"summarize", "--max=2"}, Three, "172.16.0.0/23\n172.16.3.0/24\n", 0, {}},
@@ -118,7 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"max_without_value", {"summarize", "--max"}, "", "", 1, {"--max"}},
         CommandCase{"max_zero", {"summarize", "--max", "0"}, "", "", 1, {"--max “0”"}},
         CommandCase{"max_not_a_number", {"summarize", "--max", "x"}, "", "", 1, {"--max “x”"}},
-        CommandCase{"max_too_big", {"summarize", "--max=4294967296"}, "", "", 1, {"“4294967296”"}},
+        CommandCase{"max_beyond_any_list_is_no_limit",
+                    {"summarize", "--max=99999999999999999999"},
+                    Three,
+                    "172.16.0.0/23\n172.16.3.0/24\n",
+                    0,
+                    {}},
+        CommandCase{"max_negative", {"summarize", "--max=-3"}, "", "", 1, {"“-3”"}},
         CommandCase{
             "acl_huawei_default",
             {"acl", "192.168.1.0/24", "10.0.0.5"},
@@ -169,6 +276,61 @@ TEST(Cli, StandardInputAcrossBlocks)
     const std::string errors = err.str();
     EXPECT_EQ(errors.find("tolvane-subnet summarize: 第250000行 (line 250000)"), 0U) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+}
+
+std::string RunOnInput(const std::vector<std::string_view> &arguments, const std::string &input,
+                       std::string &errors, std::optional<int> &status)
+{
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    std::streambuf *const standardInput = std::cin.rdbuf(in.rdbuf());
+    status = runCommandLine(arguments, out, err);
+    std::cin.rdbuf(standardInput);
+    errors = err.str();
+    return out.str();
+}
+
+// However many entries are wrong, a hundred are named, then how many more; what is quoted
+// reaches the terminal without its control characters.
+TEST(Cli, MessagesAreCappedAndQuotedSafely)
+{
+    std::string text;
+    for (int line = 1; line <= 250; ++line)
+        text += "bad\x1B]0;title\a" + std::to_string(line) + "\n";
+    text += "10.0.0.0/24\n";
+    std::string errors;
+    std::optional<int> status;
+    EXPECT_EQ(RunOnInput({"summarize"}, text, errors, status), "10.0.0.0/24\n");
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 101) << errors;
+    EXPECT_NE(errors.find("第100行 (line 100) “bad\\x1B]0;title\\x07100”"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("第101行"), std::string::npos);
+    EXPECT_NE(errors.find("tolvane-subnet summarize: 还有 150 条有误\n"), std::string::npos);
+    for (const char c : errors)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << int(c);
+}
+
+// A line longer than the reader holds at once is read in pieces, cut between entries: the
+// networks it lists are the same as on lines of their own.
+TEST(Cli, OneLongLineReadsLikeManyLines)
+{
+    std::string line, lines;
+    for (std::uint32_t i = 0; i < 200000; ++i) {
+        const std::string entry = "10." + std::to_string(i >> 16) + "." +
+                                  std::to_string(i >> 8 & 255) + "." + std::to_string(i & 255);
+        const std::string mask = i % 3 == 0 ? " 255.255.255.255" : i % 3 == 1 ? " 0.0.0.0" : "";
+        line += entry + mask + (i % 2 ? " " : ",");
+        lines += entry + mask + "\n";
+    }
+    std::string errors, linesErrors;
+    std::optional<int> status, linesStatus;
+    const std::string merged = RunOnInput({"summarize"}, line, errors, status);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(merged, RunOnInput({"summarize"}, lines, linesErrors, linesStatus));
+    EXPECT_EQ(merged, "10.0.0.0/15\n10.2.0.0/16\n10.3.0.0/21\n10.3.8.0/22\n10.3.12.0/24\n"
+                      "10.3.13.0/26\n");
 }
 
 TEST(Cli, HelpListsBothCommands)

@@ -43,6 +43,7 @@ private slots:
     void resultPanes_data();
     void resultPanes();
     void pastedFullWidthEntries();
+    void pastedConfigurationLines();
     void pasteWithoutTextChangesNothing_data();
     void pasteWithoutTextChangesNothing();
     void wrongEntriesAreListedWithTheirLine();
@@ -263,6 +264,28 @@ void SummaryWindowTest::pastedFullWidthEntries()
     paste(QStringLiteral("１０．１．１９２．０／２４\n１０。１。１９３。０／２４"));
     QVERIFY(waitForResults());
     QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
+}
+
+// Lines copied from a router: permit lines count, a deny line and host bits are said on the
+// status line, a non-contiguous wildcard is a wrong entry, never two hosts.
+void SummaryWindowTest::pastedConfigurationLines()
+{
+    QVERIFY(openSummary());
+    paste(QStringLiteral("! edge\npermit 10.1.192.0 0.0.0.255\n10.1.193.7 255.255.255.0\n"
+                         "deny 10.0.0.0 0.0.0.255\n10.0.0.0 0.0.255.0"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
+    const QStringList wrong = rows(QStringLiteral("errorsPane"));
+    QCOMPARE(wrong.size(), 1);
+    QVERIFY2(
+        wrong.at(0).contains(QStringLiteral("第 5 行 10.0.0.0 0.0.255.0：反掩码 0.0.255.0 不连续")),
+        qPrintable(wrong[0]));
+    const QString status = summaryWindow()->statusText();
+    QVERIFY2(status.contains(QStringLiteral("1 个条目带主机位，按所在网络计入（如第 3 行 "
+                                            "10.1.193.7 255.255.255.0 → 10.1.193.0/24）")),
+             qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("1 行未计入或只计入一部分（如第 4 行：deny")),
+             qPrintable(status));
 }
 
 void SummaryWindowTest::pasteWithoutTextChangesNothing_data()

@@ -363,10 +363,12 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
 
     m_progress->setValue(m_progress->maximum());
     m_cancel->setEnabled(false);
-    m_status->setText(text.entries.entries.empty() && wrong.empty()
-                          ? QStringLiteral("输入网络后即显示汇总结果。")
-                          : QStringLiteral("%1 条输入，%2 条有误。")
-                                .arg(number(text.entries.entries.size()), number(wrong.size())));
+    m_status->setText(
+        text.entries.entries.empty() && wrong.empty()
+            ? QStringLiteral("输入网络后即显示汇总结果。")
+            : QStringLiteral("%1 条输入，%2 条有误。")
+                      .arg(number(text.entries.entries.size()), number(wrong.size())) +
+                  QString::fromStdString(summary::noticeSummary(text.entries)));
     emit resultsShown();
 }
 
