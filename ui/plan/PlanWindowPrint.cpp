@@ -36,8 +36,8 @@ void PlanWindow::printAsked()
 {
     const PlanPrintout printout = printoutOf(*this);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(printout.title);
-    setPlanPage(printer, printout, font()); // the dialog offers the page that fits
+    printer.setDocName(proposedName(QString())); // the job's name, and the file's when to a file
+    setPlanPage(printer, printout, font());      // the dialog offers the page that fits
     if (!m_askPrint(this, printer))
         return;
     const int pages = paintPlanPages(printer, printout, font(), printer.pageRanges());

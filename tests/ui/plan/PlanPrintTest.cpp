@@ -228,12 +228,15 @@ void PlanPrintTest::printGoesThroughThePrintDialog()
     // Cancelled: nothing printed, nothing said.
     const QString before = planWindow()->lastMessage();
     QPageLayout::Orientation offered = QPageLayout::Portrait;
+    QString job;
     planWindow()->setPrintDialog([&](QWidget *, QPrinter &printer) {
         offered = printer.pageLayout().orientation();
+        job = printer.docName();
         return false;
     });
     planWindow()->printAsked();
-    QCOMPARE(offered, QPageLayout::Landscape); // the page the columns need
+    QCOMPARE(offered, QPageLayout::Landscape);    // the page the columns need
+    QCOMPARE(job, QStringLiteral("10.0.0.0_16")); // also the name of a file printed to
     QCOMPARE(planWindow()->lastMessage(), before);
 
     // Page 2 alone, to a file as the dialog's "print to file" does.
