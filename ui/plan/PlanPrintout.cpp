@@ -49,7 +49,7 @@ PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, cons
                                  : results.columnCount() > PlanResultModel::CheckReference
                                      ? QStringLiteral("检查我的答案（附参考答案）")
                                      : QStringLiteral("检查我的答案")},
-        {QStringLiteral("打印时间"), printed},
+        {QStringLiteral("日期"), printed},
     };
 
     const int columns = results.columnCount();

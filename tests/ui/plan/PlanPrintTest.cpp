@@ -135,6 +135,10 @@ void PlanPrintTest::pdfHoldsTheWholePlan_data()
         << "192.168.1.0/24"
         << QStringLiteral("%1\t50\n仓库\t300\n").arg(QStringLiteral("很长的部门名称").repeated(8))
         << false << QStringList{"/23"} << true << 1;
+    // Nothing planned yet: the whole parent is free.
+    QTest::newRow("empty plan") << "192.168.1.0/24" << QString() << false
+                                << QStringList{"父网络：192.168.1.0/24", "日期：", "空闲"} << true
+                                << 1;
     QTest::newRow("long plan over pages")
         << "10.0.0.0/16" << manyRows(150) << false << QStringList{"第150组"} << true << 3;
 }
