@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QSpinBox;
 class CsvExport;
@@ -71,6 +72,9 @@ public:
     using CloseQuestion = std::function<QMessageBox::StandardButton(QWidget *parent)>;
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     void setCloseQuestion(CloseQuestion question) { m_askClose = std::move(question); }
+    // The print dialog, replaceable by tests: true when the user prints.
+    using PrintDialog = std::function<bool(QWidget *parent, QPrinter &printer)>;
+    void setPrintDialog(PrintDialog dialog) { m_askPrint = std::move(dialog); }
 
     // Asks about a changed plan before it goes: false when the user keeps it (cancelled, or a
     // save that failed). Closing the planner throws a discarded change away; closing the
@@ -103,6 +107,7 @@ private:
     QString choosePath(FileUse use, const QString &proposed);
     static QString askPath(QWidget *parent, FileUse use, const QString &proposed);
     static QMessageBox::StandardButton askClose(QWidget *parent);
+    static bool askPrint(QWidget *parent, QPrinter &printer);
     // The main window's network as the default parent: 192.168.1.130/24 gives 192.168.1.0/24.
     static std::string formNetwork(const TForm1 &form);
     void showMessage(const QString &text, bool error);
@@ -131,6 +136,7 @@ private:
 
     PathChooser m_choosePath;
     CloseQuestion m_askClose;
+    PrintDialog m_askPrint = askPrint;
     QString m_path;
     QString m_lastFolder;
     QString m_lastMessage;

@@ -23,17 +23,22 @@ QString PlanWindow::askPath(QWidget *parent, FileUse use, const QString &propose
 {
     using Use = FileUse; // short, for the choices below
     const bool csv = use == Use::Export;
+    const bool pdf = use == Use::Pdf;
     QFileDialog dialog(parent,
                        use == Use::Open   ? QStringLiteral("打开子网规划")
                        : use == Use::Save ? QStringLiteral("保存子网规划")
+                       : pdf              ? QStringLiteral("导出 PDF")
                                           : QStringLiteral("导出 CSV"),
                        proposed,
-                       csv ? QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)")
-                           : QStringLiteral("子网规划 (*.json);;所有文件 (*)"));
+                       csv   ? QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)")
+                       : pdf ? QStringLiteral("PDF 文件 (*.pdf)")
+                             : QStringLiteral("子网规划 (*.json);;所有文件 (*)"));
     dialog.setAcceptMode(use == Use::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(use == Use::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (use != Use::Open) {
-        dialog.setDefaultSuffix(csv ? QStringLiteral("csv") : QStringLiteral("json"));
+        dialog.setDefaultSuffix(csv   ? QStringLiteral("csv")
+                                : pdf ? QStringLiteral("pdf")
+                                      : QStringLiteral("json"));
         dialog.selectFile(proposed);
     }
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

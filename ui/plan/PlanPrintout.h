@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+struct Plan;
+class PlanResultModel;
+
+// What a printed plan says, as texts: a heading, the plan's settings, the result table as the
+// window shows it (every line, the 空闲 blocks included) and the summary line under it. Built
+// from the window's state when it is printed or exported; PlanPages lays it out on paper.
+struct PlanPrintout {
+    // How a line is set off on paper, as the window sets it off on screen.
+    enum class Tone { Plain, Free, Problem };
+    struct Line {
+        QStringList cells;
+        Tone tone = Tone::Plain;
+    };
+
+    QString title;
+    std::vector<std::pair<QString, QString>> facts; // label and value, one line each
+    QStringList header;
+    std::vector<Line> lines;
+    QString summary;
+};
+
+// The printout of `plan` as `results` shows it, titled after `path` (the plan's file, or
+// empty) and dated `printed` ("2026-12-16 18:40").
+PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, const QString &path,
+                          const QString &printed);
