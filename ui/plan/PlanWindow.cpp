@@ -118,7 +118,7 @@ PlanWindow::PlanWindow(TForm1 &form)
       m_resultsView(makeTable(this, QStringLiteral("results"), QStringLiteral("规划结果"))),
       m_summary(new QLabel(this)), m_status(new QLabel(this)),
       m_open(new QPushButton(QStringLiteral("打开…"), this)),
-      m_save(new QPushButton(QStringLiteral("保存…"), this)),
+      m_save(new QPushButton(QStringLiteral("保存"), this)),
       m_export(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_menuBar(new QMenuBar(this)),
       m_panes(new QSplitter(Qt::Vertical, this)), m_choosePath(askPath), m_askClose(askClose)
 {
@@ -336,9 +336,9 @@ void PlanWindow::buildActions()
     };
     QMenu *file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
     add(file, QStringLiteral("新建"), QKeySequence(Qt::CTRL | Qt::Key_N), &PlanWindow::newAsked);
-    add(file, QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O), &PlanWindow::openAsked);
+    add(file, QStringLiteral("打开"), QKeySequence(Qt::CTRL | Qt::Key_O), &PlanWindow::openAsked);
     add(file, QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S), &PlanWindow::saveAsked);
-    add(file, QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    add(file, QStringLiteral("另存为"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         &PlanWindow::saveAsAsked);
     file->addSeparator();
     add(file, QStringLiteral("导出 CSV…"), QKeySequence(), &PlanWindow::exportAsked);

@@ -805,7 +805,7 @@ void PlanWindowTest::menusShowEveryEntryWithItsKeys()
         entries << menu->text() + u':' + items.join(u',');
     }
     QCOMPARE(entries,
-             QStringList({"文件(&F):新建 Ctrl+N,打开… Ctrl+O,保存 Ctrl+S,另存为… Ctrl+Shift+S,"
+             QStringList({"文件(&F):新建 Ctrl+N,打开 Ctrl+O,保存 Ctrl+S,另存为 Ctrl+Shift+S,"
                           "导出 CSV…,导出 PDF…,打印… Ctrl+P,关闭 Ctrl+W",
                           "编辑(&E):撤销 Ctrl+Z,重做 Ctrl+Y,复制 Ctrl+C,粘贴 Ctrl+V,添加行 Ins,"
                           "删除行 Del,上移 Alt+Up,下移 Alt+Down",
