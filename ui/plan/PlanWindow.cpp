@@ -273,7 +273,8 @@ void PlanWindow::fitResultColumns()
     // shows whole (a reason too, in 说明) and no room goes to texts that are not there.
     const QFontMetrics header(m_resultsView->horizontalHeader()->font());
     const QFontMetrics cells(m_resultsView->font());
-    const int lines = std::min(m_resultModel->rowCount(), 4096); // beyond that, the first ones
+    // Measured on every edit: the first thousand lines stand for the rest of a very long plan.
+    const int lines = std::min(m_resultModel->rowCount(), 1000);
     m_resultsWidth = 0;
     for (int column = 0; column < m_resultModel->columnCount(); ++column) {
         int width =
