@@ -314,7 +314,7 @@ std::string position(std::string_view bytes, std::size_t at)
         std::count_if(text.begin(), text.end(),
                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) +
         1;
-    return "第 " + std::to_string(lines) + " 行第 " + std::to_string(column) + " 列";
+    return "文件第 " + std::to_string(lines) + " 行第 " + std::to_string(column) + " 列";
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct JsonMember {
 
 inline constexpr int MaxJsonDepth = 64;
 
-// Where and why the bytes are not JSON: "第 5 行第 12 列：缺少“,”或“}”".
+// Where and why the bytes are not JSON: "文件第 5 行第 12 列：缺少“,”或“}”".
 struct JsonError {
     std::string reason;
 };

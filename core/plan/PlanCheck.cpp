@@ -108,8 +108,13 @@ PlanCheck checkPlan(const Plan &plan)
             const Occupied &with = occupied[*other[k]];
             verdict.reason = "与" + rowLabel(with.row) + " " + formatBlock(with.block) + " 重叠";
         } else {
+            // Right, but a smaller block would do: said, as a teacher would.
             verdict.state = VerdictState::Right;
             verdict.reason = "正确";
+            const std::optional<int> enough =
+                blockPrefixFor(check.reference.rows[occupied[k].row].needed, plan.options);
+            if (enough && *enough > verdict.answer.prefix)
+                verdict.reason += "（/" + std::to_string(*enough) + " 就够）";
             ++check.right;
         }
     }

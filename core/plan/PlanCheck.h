@@ -15,14 +15,14 @@
 
 enum class VerdictState : std::uint8_t {
     NotChecked, // an empty row or a fixed row: nothing to check
-    Right,      // 正确
+    Right,      // 正确, or 正确（/26 就够） for a block bigger than needed
     Wrong,      // `reason` says why
 };
 
 struct Verdict {
     VerdictState state = VerdictState::NotChecked;
-    std::string reason; // "正确", or why not: "需要 53 个可用地址，/27 只有 30 个"
-    CidrBlock answer;   // the answer's block, when it reads as one
+    std::string reason; // "正确" (with a remark), or why not: "需要 53 个可用地址，/27 只有 30 个"
+    CidrBlock answer; // the answer's block, when it reads as one
 };
 
 struct PlanCheck {

@@ -13,6 +13,12 @@ struct Refusal {
     std::string message;
 };
 
+// A row of the plan ("规划第 3 行"), told apart in words from a line of the file ("文件第 3 行").
+std::string planRowLabel(std::size_t index)
+{
+    return "规划" + rowLabel(index);
+}
+
 const char *kindName(Kind kind)
 {
     switch (kind) {
@@ -88,7 +94,7 @@ PlanOptions readOptions(const JsonValue &root)
 
 PlanRow readRow(const JsonValue &item, std::size_t index)
 {
-    const std::string where = rowLabel(index);
+    const std::string where = planRowLabel(index);
     if (item.kind != Kind::Object)
         throw Refusal{where + "应为对象，这里是" + kindName(item.kind)};
     PlanRow row;
@@ -149,7 +155,7 @@ std::variant<Plan, PlanFileError> readPlanFile(std::string_view bytes)
 {
     auto json = readJson(bytes);
     if (const auto *error = std::get_if<JsonError>(&json))
-        return PlanFileError{"文件已损坏（" + error->reason + "）"};
+        return PlanFileError{"JSON 语法错误，" + error->reason};
     try {
         return readPlan(std::get<JsonValue>(json));
     } catch (const Refusal &refusal) {
@@ -180,7 +186,7 @@ std::variant<std::string, PlanFileError> writePlanFile(const Plan &plan)
             out += ", \"network\": ";
             appendJsonString(out, row.value);
         } else if (const auto *error = std::get_if<ValueError>(&value)) {
-            return PlanFileError{rowLabel(i) + "：" + error->reason};
+            return PlanFileError{planRowLabel(i) + "：" + error->reason};
         }
         if (!row.answer.empty()) {
             out += ", \"answer\": ";

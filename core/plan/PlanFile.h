@@ -19,8 +19,9 @@
 // (a row not filled in yet); "name" and "answer" are optional strings.
 //
 // Reading refuses a file that is damaged, not a plan, of a newer version or holding a bad row
-// with one Chinese message saying what and where ("第 3 行：主机数“abc”不是整数"); it reads
-// into a new plan, so a refusal changes nothing of the caller's.
+// with one Chinese message saying what and where: a line of the file for JSON that does not
+// read ("JSON 语法错误，文件第 4 行第 9 列：…"), a row of the plan for a bad row ("规划第 3 行：
+// 主机数“abc”不是整数"); it reads into a new plan, so a refusal changes nothing of the caller's.
 
 inline constexpr std::string_view PlanFormatName = "tolvane-subnet-plan";
 inline constexpr int PlanFormatVersion = 1;

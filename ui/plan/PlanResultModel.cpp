@@ -5,8 +5,12 @@
 #include "core/table/CsvRecords.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +29,34 @@ void appendTsvCell(std::string &out, std::string cell)
         if (c == '\t' || c == '\n' || c == '\r')
             c = ' ';
     out += cell;
+}
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// The free blocks' grey: the text colour taken toward the background, as far as keeps the
+// contrast of WCAG AA (4.5:1) with some margin, in a light palette or a dark one.
+QColor freeBlockColour(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    const double background = luminance(base) + 0.05;
+    for (double toward = 0.5; toward > 0; toward -= 0.05) {
+        const QColor grey = QColor::fromRgbF(
+            static_cast<float>(text.redF() + (base.redF() - text.redF()) * toward),
+            static_cast<float>(text.greenF() + (base.greenF() - text.greenF()) * toward),
+            static_cast<float>(text.blueF() + (base.blueF() - text.blueF()) * toward));
+        const double foreground = luminance(grey) + 0.05;
+        if (std::max(foreground, background) / std::min(foreground, background) >= 4.8)
+            return grey;
+    }
+    return text;
 }
 
 } // namespace
@@ -144,6 +176,9 @@ QString PlanResultModel::cellText(int line, int column) const
     }
     if (column == ReasonColumn)
         return reason(line);
+    // A wrong row's reason is whole in 说明; its 子网 cell only says so.
+    if (row && column == plan_columns::Subnet && m_result.rows[*row].state == RowState::Error)
+        return QStringLiteral("有误");
     if (row)
         appendPlanCell(cell, *m_plan, m_result, *row, column);
     else
@@ -188,7 +223,7 @@ QVariant PlanResultModel::data(const QModelIndex &index, int role) const
         if (problem)
             return QBrush(Qt::darkRed);
         if (free)
-            return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+            return QBrush(freeBlockColour(QGuiApplication::palette()));
         return {};
     }
     default:

@@ -9,22 +9,29 @@
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
 #include "ui/shared/LargeTableView.h"
+#include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QUndoStack>
+#include <QWindow>
+
+#include <array>
 
 namespace {
 
@@ -46,6 +53,9 @@ QString optionsText(const PlanOptions &options)
     return in.isEmpty() ? QStringLiteral("无（每个请求按主机数计算）")
                         : in.join(QStringLiteral("；"));
 }
+
+// The rows' columns: a name, hosts or a network, and in check mode "202.119.110.128/26" whole.
+constexpr std::array<int, PlanInputModel::ColumnCount> RowsColumnWidths = {110, 130, 150};
 
 // Merge ids of the settings that change key by key.
 constexpr int ParentTyping = 1;
@@ -108,9 +118,9 @@ PlanWindow::PlanWindow(TForm1 &form)
       m_resultsView(makeTable(this, QStringLiteral("results"), QStringLiteral("规划结果"))),
       m_summary(new QLabel(this)), m_status(new QLabel(this)),
       m_open(new QPushButton(QStringLiteral("打开…"), this)),
-      m_save(new QPushButton(QStringLiteral("保存…"), this)),
-      m_export(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath),
-      m_askClose(askClose)
+      m_save(new QPushButton(QStringLiteral("保存"), this)),
+      m_export(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_menuBar(new QMenuBar(this)),
+      m_panes(new QSplitter(Qt::Vertical, this)), m_choosePath(askPath), m_askClose(askClose)
 {
     setObjectName(QStringLiteral("PlanWindow"));
     setWindowTitle(QStringLiteral("子网规划"));
@@ -135,20 +145,33 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setForegroundRole(QPalette::PlaceholderText);
-    const std::pair<QPushButton *, const char *> buttons[] = {
-        {m_add, "add"},   {m_remove, "remove"}, {m_up, "up"},        {m_down, "down"},
-        {m_open, "open"}, {m_save, "save"},     {m_export, "export"}};
-    for (const auto &[button, name] : buttons) {
+    const std::tuple<QPushButton *, const char *, QString> buttons[] = {
+        {m_add, "add", QStringLiteral("在当前行之后添加一行 (Insert)")},
+        {m_remove, "remove", QStringLiteral("删除选中的行 (Delete)")},
+        {m_up, "up", QStringLiteral("把选中的行上移一行 (Alt+Up)")},
+        {m_down, "down", QStringLiteral("把选中的行下移一行 (Alt+Down)")},
+        {m_open, "open", QStringLiteral("打开保存过的子网规划文件 (Ctrl+O)")},
+        {m_save, "save", QStringLiteral("把子网规划保存到文件 (Ctrl+S)")},
+        {m_export, "export", QStringLiteral("把规划结果导出为 CSV 文件，可用电子表格打开")}};
+    for (const auto &[button, name, tip] : buttons) {
         button->setObjectName(QLatin1String(name));
         button->setAutoDefault(false);
+        button->setToolTip(tip);
     }
+    m_gateway->setToolTip(QStringLiteral("每个子网多留一个地址给网关"));
+    m_p2p31->setToolTip(QStringLiteral("只有两台主机的请求用 /31（两个地址都可用，RFC 3021）"));
+    m_growth->setToolTip(QStringLiteral("每个请求的主机数先按这个百分比增加，为以后留出余量"));
+    m_checkMode->setToolTip(
+        QStringLiteral("在“我的子网”列填写自己的答案，逐行检查是否正确 (视图菜单)"));
+    m_showReference->setToolTip(QStringLiteral("在检查结果旁显示本程序算出的参考答案"));
+    m_byAddress->setToolTip(QStringLiteral("按子网地址从小到大排列结果，而不是按输入的顺序"));
 
     m_rowsView->setModel(m_input);
     m_rowsView->setEditTriggers(QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
-    m_rowsView->setColumnWidth(PlanInputModel::Name, 140);
-    m_rowsView->setColumnWidth(PlanInputModel::Value, 150);
+    for (int column = 0; column < PlanInputModel::ColumnCount; ++column)
+        m_rowsView->setColumnWidth(column, RowsColumnWidths[static_cast<std::size_t>(column)]);
     m_resultsView->setModel(m_resultModel);
 
     auto *settings = new QHBoxLayout;
@@ -163,12 +186,14 @@ PlanWindow::PlanWindow(TForm1 &form)
     settings->addWidget(growthLabel);
     settings->addWidget(m_growth);
 
-    auto *rowButtons = new QVBoxLayout;
+    // The buttons under the rows rather than beside them: the rows stay narrow enough to sit
+    // beside the results.
+    auto *rowButtons = new QHBoxLayout;
     for (QPushButton *button : {m_add, m_remove, m_up, m_down})
         rowButtons->addWidget(button);
     rowButtons->addStretch(1);
     auto *rows = new QWidget(this);
-    auto *rowsLayout = new QHBoxLayout(rows);
+    auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->addWidget(m_rowsView, 1);
     rowsLayout->addLayout(rowButtons);
@@ -185,12 +210,12 @@ PlanWindow::PlanWindow(TForm1 &form)
     resultsLayout->addWidget(m_resultsView, 1);
     resultsLayout->addWidget(m_summary);
 
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(rows);
-    splitter->addWidget(results);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({180, 360}); // the results twice the rows, whatever the tables hint
-    splitter->setChildrenCollapsible(false);
+    m_panes->setObjectName(QStringLiteral("panes"));
+    m_panes->addWidget(rows);
+    m_panes->addWidget(results);
+    m_panes->setStretchFactor(1, 2);
+    m_panes->setSizes({180, 360}); // the results twice the rows, whatever the tables hint
+    m_panes->setChildrenCollapsible(false);
 
     auto *files = new QHBoxLayout;
     files->addWidget(m_status, 1);
@@ -199,11 +224,12 @@ PlanWindow::PlanWindow(TForm1 &form)
     files->addWidget(m_export);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(m_menuBar);
     layout->addLayout(settings);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_panes, 1);
     layout->addLayout(files);
     setMinimumSize(480, 360);
-    resize(1040, 640);
+    resize(defaultSize());
 
     buildActions();
     // Undo and redo of the fields' own are the plan's: one history for every edit.
@@ -229,45 +255,100 @@ PlanWindow::PlanWindow(TForm1 &form)
     connect(m_export, &QPushButton::clicked, this, &PlanWindow::exportAsked);
     connect(m_resultsView, &LargeTableView::activated, this, &PlanWindow::applyResultRow);
     connect(m_resultsView, &LargeTableView::copyRequested, this, &PlanWindow::copySelection);
+    QUndoStack *undo = m_input->undoStack();
+    connect(undo, &QUndoStack::cleanChanged, this, &PlanWindow::showDocumentState);
+    // A message such as "已保存到 …" tells of the plan as it was: an edit makes it stale.
+    connect(undo, &QUndoStack::indexChanged, m_status, &QLabel::clear);
 
     m_input->replace({formNetwork(form), {}, {}});
+    showDocumentState();
     modeChanged();
     placeBeside(*this, form);
+    arrangePanes();
 }
 
 void PlanWindow::fitResultColumns()
 {
-    // Wide enough for the longest text each column can hold; 说明 takes the rest.
-    const QFontMetrics metrics(m_resultsView->horizontalHeader()->font());
-    const QString address = QStringLiteral("255.255.255.255");
-    const QString block = QStringLiteral("255.255.255.255/32");
-    const QString count = QStringLiteral("4294967294");
-    const QString name = QStringLiteral("名称名称名称");
-    const std::vector<QString> widest =
-        m_resultModel->isChecking()
-            ? std::vector<QString>{name, count, block, block + address}
-            : std::vector<QString>{name,    count,   block, address, address,
-                                   address, address, count, count};
-    for (std::size_t column = 0; column < widest.size(); ++column) {
-        const int section = static_cast<int>(column);
-        const QString header = m_resultModel->headerData(section, Qt::Horizontal).toString();
-        m_resultsView->setColumnWidth(section, std::max(metrics.horizontalAdvance(widest[column]),
-                                                        metrics.horizontalAdvance(header)) +
-                                                   16);
+    // Each column as wide as its header and the texts it holds now, so that every column
+    // shows whole (a reason too, in 说明) and no room goes to texts that are not there.
+    const QFontMetrics header(m_resultsView->horizontalHeader()->font());
+    const QFontMetrics cells(m_resultsView->font());
+    // Measured on every edit: the first thousand lines stand for the rest of a very long plan.
+    const int lines = std::min(m_resultModel->rowCount(), 1000);
+    m_resultsWidth = 0;
+    for (int column = 0; column < m_resultModel->columnCount(); ++column) {
+        int width =
+            header.horizontalAdvance(m_resultModel->headerData(column, Qt::Horizontal).toString());
+        for (int line = 0; line < lines; ++line)
+            width = std::max(width, cells.horizontalAdvance(
+                                        m_resultModel->index(line, column).data().toString()));
+        m_resultsView->setColumnWidth(column, width + 12);
+        m_resultsWidth += width + 12;
     }
+    arrangePanes();
+}
+
+void PlanWindow::arrangePanes()
+{
+    // Side by side when the results keep every column beside the rows: the rows need their
+    // columns (their buttons are under them), the results their columns as fitted; each
+    // needs its row numbers, a scroll bar and a frame too.
+    const int results =
+        m_resultsWidth + m_resultsView->verticalScrollBar()->sizeHint().width() + 40;
+    int rows = m_rowsView->verticalScrollBar()->sizeHint().width() + 50;
+    for (int column = 0; column < PlanInputModel::ColumnCount; ++column)
+        if (!m_rowsView->isColumnHidden(column))
+            rows += RowsColumnWidths[static_cast<std::size_t>(column)];
+    const Qt::Orientation wanted =
+        width() >= rows + results + m_panes->handleWidth() + 24 ? Qt::Horizontal : Qt::Vertical;
+    const bool resultsCut = wanted == Qt::Horizontal && m_panes->sizes().value(1) < results;
+    if (m_panes->orientation() == wanted && !resultsCut)
+        return;
+    m_panes->setOrientation(wanted);
+    const int length = wanted == Qt::Horizontal ? m_panes->width() : m_panes->height();
+    // Beside: the results as wide as their columns. Above: the rows a third, less where that
+    // would leave fewer than nine result rows in sight.
+    const int first =
+        wanted == Qt::Horizontal
+            ? std::max(rows, length - results)
+            : std::max(std::min(length / 3, length - 9 * m_resultsView->rowHeight() - 100), 60);
+    m_panes->setSizes({first, std::max(length - first, 1)});
+}
+
+void PlanWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangePanes();
 }
 
 void PlanWindow::buildActions()
 {
-    const auto add = [this](const QString &text, QKeySequence keys, auto slot,
+    // Each entry of the menu bar, with its keys; `on` limits the keys to that widget, where
+    // the same keys mean something else elsewhere (Delete in a field).
+    const auto add = [this](QMenu *menu, const QString &text, QKeySequence keys, auto slot,
                             QWidget *on = nullptr) {
         auto *action = new QAction(text, this);
         action->setShortcut(keys);
         action->setShortcutContext(on ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
         (on ? on : static_cast<QWidget *>(this))->addAction(action);
+        menu->addAction(action);
         return action;
     };
+    QMenu *file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
+    add(file, QStringLiteral("新建"), QKeySequence(Qt::CTRL | Qt::Key_N), &PlanWindow::newAsked);
+    add(file, QStringLiteral("打开"), QKeySequence(Qt::CTRL | Qt::Key_O), &PlanWindow::openAsked);
+    add(file, QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S), &PlanWindow::saveAsked);
+    add(file, QStringLiteral("另存为"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        &PlanWindow::saveAsAsked);
+    file->addSeparator();
+    add(file, QStringLiteral("导出 CSV…"), QKeySequence(), &PlanWindow::exportAsked);
+    add(file, QStringLiteral("导出 PDF…"), QKeySequence(), &PlanWindow::exportPdfAsked);
+    add(file, QStringLiteral("打印…"), QKeySequence(Qt::CTRL | Qt::Key_P), &PlanWindow::printAsked);
+    file->addSeparator();
+    add(file, QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_W), &QWidget::close);
+
+    QMenu *edit = m_menuBar->addMenu(QStringLiteral("编辑(&E)"));
     QUndoStack *undo = m_input->undoStack();
     QAction *undoAction = undo->createUndoAction(this, QStringLiteral("撤销"));
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
@@ -277,11 +358,32 @@ void PlanWindow::buildActions()
     for (QAction *action : {undoAction, redoAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
+        edit->addAction(action);
     }
-    add(QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O), &PlanWindow::openAsked);
-    add(QStringLiteral("保存…"), QKeySequence(Qt::CTRL | Qt::Key_S), &PlanWindow::saveAsked);
-    add(QStringLiteral("粘贴行"), QKeySequence::Paste, &PlanWindow::pasteFromClipboard, m_rowsView);
-    add(QStringLiteral("删除行"), QKeySequence::Delete, &PlanWindow::removeRows, m_rowsView);
+    edit->addSeparator();
+    add(edit, QStringLiteral("复制"), QKeySequence::Copy, &PlanWindow::copySelection);
+    add(edit, QStringLiteral("粘贴"), QKeySequence::Paste, &PlanWindow::pasteFromClipboard,
+        m_rowsView);
+    edit->addSeparator();
+    add(edit, QStringLiteral("添加行"), QKeySequence(Qt::Key_Insert), &PlanWindow::addRow,
+        m_rowsView);
+    add(edit, QStringLiteral("删除行"), QKeySequence::Delete, &PlanWindow::removeRows, m_rowsView);
+    add(edit, QStringLiteral("上移"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { moveRows(-1); });
+    add(edit, QStringLiteral("下移"), QKeySequence(Qt::ALT | Qt::Key_Down),
+        [this] { moveRows(1); });
+
+    QMenu *view = m_menuBar->addMenu(QStringLiteral("视图(&V)"));
+    // The menu's entry and the check box are one setting, whichever the user changes.
+    for (QCheckBox *box : {m_checkMode, m_byAddress}) {
+        auto *action = view->addAction(box->text());
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
+        connect(box, &QCheckBox::toggled, action, &QAction::setChecked);
+    }
+
+    QMenu *help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
+    add(help, QStringLiteral("使用说明"), QKeySequence(Qt::Key_F1),
+        [this] { openManual(*this, QStringLiteral("plan")); });
 }
 
 PlanWindow *PlanWindow::showFor(TForm1 &form)
@@ -289,6 +391,10 @@ PlanWindow *PlanWindow::showFor(TForm1 &form)
     return showOwnWindow<PlanWindow>(form, [&form](PlanWindow &window) {
         if (!window.isModified() && window.m_path.isEmpty() && window.m_input->rowCount() == 0)
             window.m_input->replace({formNetwork(form), {}, {}}); // nothing planned yet: follow
+        // Shown as far as Qt knows but without its native window (a window system that took
+        // it away anyway): hidden first, so that showing it makes a new one.
+        if (window.isVisible() && !(window.windowHandle() && window.windowHandle()->isVisible()))
+            window.hide();
     });
 }
 
@@ -447,6 +553,7 @@ void PlanWindow::recompute()
         m_resultModel->showAllocation(plan, allocatePlan(plan), m_byAddress->isChecked());
         m_summary->setText(text(planSummaryText(m_resultModel->result())));
     }
+    fitResultColumns();
 }
 
 void PlanWindow::modeChanged()
@@ -457,7 +564,6 @@ void PlanWindow::modeChanged()
     m_byAddress->setVisible(!checking);
     m_rowsView->setColumnHidden(PlanInputModel::Answer, !checking);
     recompute();
-    fitResultColumns();
 }
 
 QString PlanWindow::summaryText() const
@@ -470,7 +576,32 @@ QString PlanWindow::selectionText() const
     return text(m_resultModel->tsv(rowsSelected(*m_resultsView)));
 }
 
+QString PlanWindow::rowsText() const
+{
+    const bool checking = m_checkMode->isChecked();
+    QString out =
+        checking ? QStringLiteral("名称\t主机数\t我的子网\n") : QStringLiteral("名称\t主机数\n");
+    for (const int row : selectedRows(*m_rowsView)) {
+        QStringList cells;
+        for (int column = 0; column <= (checking ? 2 : 1); ++column)
+            cells << m_input->index(row, column).data().toString().replace(u'\t', u' ');
+        out += cells.join(u'\t') + u'\n';
+    }
+    return out;
+}
+
 void PlanWindow::copySelection()
 {
-    QGuiApplication::clipboard()->setText(selectionText());
+    // The table the user is in: the plan's rows or the results.
+    QGuiApplication::clipboard()->setText(m_rowsView->hasFocus() ? rowsText() : selectionText());
+}
+
+void PlanWindow::showDocumentState()
+{
+    // "子网规划 — 文件名", with the modified mark where [*] stands.
+    setWindowFilePath(m_path);
+    setWindowTitle(m_path.isEmpty()
+                       ? QStringLiteral("子网规划[*]")
+                       : QStringLiteral("子网规划 — %1[*]").arg(QFileInfo(m_path).fileName()));
+    setWindowModified(isModified());
 }

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QLabel;
+class QMenuBar;
+class QSplitter;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
@@ -23,15 +25,19 @@ class TForm1;
 // "子网规划": a block divided by host counts. The user lists rows (a name and a number of
 // hosts, or a network already in use) and the options; every edit recomputes the plan at once
 // and the result table shows where each row goes, what is left free, and what does not fit.
-// In check mode ("检查我的答案") the user's own subnets are checked instead. The plan is kept in
-// a file (保存…/打开…), copied and exported as CSV. One per main window, non-modal;
-// Esc closes it (in a cell editor, Esc cancels the edit first).
+// In check mode ("检查我的答案") the user's own subnets are checked instead. The plan is a
+// document: kept in a file (新建/打开/保存/另存为), named in the title with the modified mark,
+// copied, exported and printed, all from the menu bar. One per main window, non-modal; Esc
+// and Ctrl+W close it (in a cell editor, Esc cancels the edit first). Wide and short, it puts
+// its rows beside its results; otherwise above them.
 class PlanWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit PlanWindow(TForm1 &form);
+    // Its size before placement: every result column whole, a long reason in 说明 too.
+    static QSize defaultSize() { return {1260, 680}; }
 
     // Opens the planner of `form` (made on first use), raised and active.
     static PlanWindow *showFor(TForm1 &form);
@@ -50,6 +56,9 @@ public:
     void pasteRows(const QString &text);
     // The selected result rows (all when none is selected) with the header line, tab-separated.
     QString selectionText() const;
+    // The selected rows of the plan (the current one when none is) as the results copy them:
+    // the header line, then name and hosts (and the answer in check mode), tab-separated.
+    QString rowsText() const;
 
     // Reads a plan file; a file that is not a good plan changes nothing and says why.
     bool openFile(const QString &path);
@@ -85,9 +94,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildActions();
+    void showDocumentState();
+    // Rows beside the results when the window is wide enough for both, above them otherwise.
+    void arrangePanes();
     void showSettings();
     void settingsEdited();
     void recompute();
@@ -101,8 +114,10 @@ private:
     void moveRows(int delta);
     void pasteFromClipboard();
     void copySelection();
+    void newAsked();
     void openAsked();
     bool saveAsked();
+    bool saveAsAsked();
     void exportAsked();
     QString choosePath(FileUse use, const QString &proposed);
     static QString askPath(QWidget *parent, FileUse use, const QString &proposed);
@@ -131,6 +146,9 @@ private:
     QLabel *m_summary;
     QLabel *m_status;
     QPushButton *m_open, *m_save, *m_export;
+    QMenuBar *m_menuBar;
+    QSplitter *m_panes;
+    int m_resultsWidth = 0; // of the result columns as fitted to their texts
 
     QPointer<CsvExport> m_csvExport; // while one runs
 

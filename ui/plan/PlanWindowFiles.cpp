@@ -5,11 +5,13 @@
 #include "ui/plan/PlanWindow.h"
 
 #include "core/plan/PlanFile.h"
+#include "ui/main/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
 #include "ui/plan/PlanResultModel.h"
 #include "ui/shared/CsvExport.h"
 #include "ui/shared/FileErrors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,39 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QUndoStack>
+#include <QWindow>
+
+namespace {
+
+// While a question about a changed plan is up, the window system may ask again to close the
+// planner or the main window (the title bar's ✕, the window manager's delete). Qt would then
+// hide the planner under the question, or close a window whose closing is being asked about;
+// the question that is up answers those requests instead: it is brought forward.
+class CloseRequestsHeld : public QObject
+{
+public:
+    explicit CloseRequestsHeld(std::initializer_list<QWindow *> windows)
+    {
+        for (QWindow *window : windows)
+            if (window)
+                window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        if (QWidget *question = QApplication::activeModalWidget()) {
+            question->raise();
+            question->activateWindow();
+        }
+        return true;
+    }
+};
+
+} // namespace
 
 QString PlanWindow::askPath(QWidget *parent, FileUse use, const QString &proposed)
 {
@@ -73,6 +108,7 @@ bool PlanWindow::confirmClose(AfterDiscard afterDiscard)
 {
     if (!isModified())
         return true;
+    const CloseRequestsHeld held{windowHandle(), m_form.windowHandle()};
     switch (m_askClose(this)) {
     case QMessageBox::Save:
         return saveAsked();
@@ -100,6 +136,16 @@ void PlanWindow::revert()
         m_input->replace({formNetwork(m_form), {}, {}});
     }
     recompute();
+    showDocumentState();
+}
+
+void PlanWindow::newAsked()
+{
+    if (!confirmClose(AfterDiscard::Keep))
+        return;
+    m_path.clear();
+    m_input->replace({formNetwork(m_form), {}, {}});
+    showDocumentState();
 }
 
 QString PlanWindow::choosePath(FileUse use, const QString &proposed)
@@ -134,6 +180,11 @@ void PlanWindow::openAsked()
 }
 
 bool PlanWindow::saveAsked()
+{
+    return m_path.isEmpty() ? saveAsAsked() : saveTo(m_path);
+}
+
+bool PlanWindow::saveAsAsked()
 {
     const QString path =
         choosePath(FileUse::Save, m_path.isEmpty() ? proposedName(QStringLiteral(".json"))
@@ -172,6 +223,7 @@ bool PlanWindow::openFile(const QString &path)
     m_input->replace(std::get<Plan>(std::move(read)));
     m_path = path;
     m_lastFolder = QFileInfo(path).absolutePath();
+    showDocumentState();
     showMessage(QStringLiteral("已打开 %1").arg(QDir::toNativeSeparators(path)), false);
     return true;
 }
@@ -193,6 +245,7 @@ bool PlanWindow::saveTo(const QString &path)
     }
     m_path = path;
     m_input->undoStack()->setClean();
+    showDocumentState();
     showMessage(QStringLiteral("已保存到 %1").arg(QDir::toNativeSeparators(path)), false);
     return true;
 }

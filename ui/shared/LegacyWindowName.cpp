@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 // After Qt's headers: Xlib defines macros (Bool, None, Status …) that clash with Qt's names.
 #include <X11/Xlib.h>
@@ -14,7 +15,10 @@ void writeLegacyWindowName(QWidget &window)
     Display *display = x11 ? x11->display() : nullptr;
     if (!display)
         return;
-    QByteArray title = window.windowTitle().toUtf8();
+    // The title as shown: "[*]" replaced by the modified mark or dropped, as Qt does for
+    // _NET_WM_NAME.
+    const QWindow *handle = window.windowHandle();
+    QByteArray title = (handle ? handle->title() : window.windowTitle()).toUtf8();
     char *texts[] = {title.data()};
     XTextProperty name{};
     // On an error, or with characters that no X11 character set holds, Qt's text stays.

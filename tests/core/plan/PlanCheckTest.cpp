@@ -35,8 +35,9 @@ TEST_P(Check, GivesEachRowItsVerdict)
     for (const Verdict &verdict : check.rows)
         verdicts.push_back(verdict.reason);
     EXPECT_EQ(verdicts, c.verdicts);
-    const auto right =
-        static_cast<std::size_t>(std::count(verdicts.begin(), verdicts.end(), "正确"));
+    const auto right = static_cast<std::size_t>(
+        std::count_if(verdicts.begin(), verdicts.end(),
+                      [](const std::string &verdict) { return verdict.rfind("正确", 0) == 0; }));
     EXPECT_EQ(check.right, right);
 }
 
@@ -77,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "需要 12 个可用地址，/29 只有 6 个", "与第 5 行 202.119.110.24/29 重叠",
                    "与第 4 行 202.119.110.16/28 重叠", "未填写我的子网",
                    "我的子网“xyz”应写成 a.b.c.d/p", "主机数“abc”不是整数"}},
+        CheckCase{
+            "bigger_than_needed_is_right_with_a_remark",
+            "202.119.110.0/24",
+            {{"53", "202.119.110.0/25"}, {"26", "202.119.110.128/26"}, {"2", "202.119.110.192/28"}},
+            {true, false, 0},
+            {"正确（/26 就够）", "正确（/27 就够）", "正确（/29 就够）"}},
         CheckCase{"overlapping_a_fixed_row",
                   "192.168.1.0/24",
                   {{"192.168.1.0/28", ""}, {"50", "192.168.1.0/26"}, {"10", "192.168.1.64/28"}},
@@ -91,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "10.0.0.0/29",
                   {{"2", "10.0.0.0/31"}, {"2", "10.0.0.4/30"}},
                   {false, true, 0},
-                  {"正确", "正确"}},
+                  {"正确", "正确（/31 就够）"}},
         CheckCase{"options_raise_what_is_needed",
                   "10.0.0.0/24",
                   {{"50", "10.0.0.0/26"}, {"61", "10.0.0.64/26"}},

@@ -68,14 +68,15 @@ const std::string Head =
 INSTANTIATE_TEST_SUITE_P(
     Files, Refusal,
     testing::Values(
-        RefusalCase{"empty", "", "文件已损坏（第 1 行第 1 列：不认识的值）"},
+        RefusalCase{"empty", "", "JSON 语法错误，文件第 1 行第 1 列：不认识的值"},
         RefusalCase{"cut_short", Head + "\n\"rows\": [",
-                    "文件已损坏（第 2 行第 10 列：不认识的值）"},
+                    "JSON 语法错误，文件第 2 行第 10 列：不认识的值"},
         RefusalCase{"not_utf8", "{\"a\": \"\xFF\"}",
-                    "文件已损坏（第 1 行第 8 列：不是 UTF-8 文本）"},
+                    "JSON 语法错误，文件第 1 行第 8 列：不是 UTF-8 文本"},
         RefusalCase{"trailing", Head + "\"rows\": []} x",
-                    "文件已损坏（第 1 行第 89 列：JSON 之后还有多余的内容）"},
-        RefusalCase{"too_deep", std::string(100, '['), "文件已损坏（第 1 行第 66 列：嵌套太深）"},
+                    "JSON 语法错误，文件第 1 行第 89 列：JSON 之后还有多余的内容"},
+        RefusalCase{"too_deep", std::string(100, '['),
+                    "JSON 语法错误，文件第 1 行第 66 列：嵌套太深"},
         RefusalCase{"not_a_plan", R"({"rows": []})",
                     "这不是子网规划文件（没有格式名“tolvane-subnet-plan”）"},
         RefusalCase{"array", "[1]", "这不是子网规划文件（没有格式名“tolvane-subnet-plan”）"},
@@ -85,24 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"odd_version", R"({"format": "tolvane-subnet-plan", "version": 1.5})",
                     "版本号 “1.5” 无效"},
         RefusalCase{"hosts_not_whole", Head + R"("rows": [{"hosts": 5}, {}, {"hosts": "abc"}]})",
-                    "第 3 行：主机数“abc”不是整数"},
+                    "规划第 3 行：主机数“abc”不是整数"},
         RefusalCase{"hosts_fraction", Head + R"("rows": [{"hosts": 2.5}]})",
-                    "第 1 行：主机数“2.5”不是整数"},
+                    "规划第 1 行：主机数“2.5”不是整数"},
         RefusalCase{"hosts_zero", Head + R"("rows": [{"hosts": 0}]})",
-                    "第 1 行：主机数为 0，至少为 1"},
+                    "规划第 1 行：主机数为 0，至少为 1"},
         RefusalCase{"hosts_too_many", Head + R"("rows": [{"hosts": 99999999999999999999}]})",
-                    "第 1 行：主机数“99999999999999999999”超出 1..4294967294"},
+                    "规划第 1 行：主机数“99999999999999999999”超出 1..4294967294"},
         RefusalCase{"hosts_true", Head + R"("rows": [{"hosts": true}]})",
-                    "第 1 行：主机数应为整数，这里是true/false"},
+                    "规划第 1 行：主机数应为整数，这里是true/false"},
         RefusalCase{"both", Head + R"("rows": [{"hosts": 5, "network": "10.0.0.0/8"}]})",
-                    "第 1 行：既有主机数（hosts）又有网络（network），只能有一个"},
+                    "规划第 1 行：既有主机数（hosts）又有网络（network），只能有一个"},
         RefusalCase{"bad_network", Head + R"("rows": [{"network": "10.0.0.300/8"}]})",
-                    "第 1 行：网络“10.0.0.300/8”：第4段 300 超出 0..255"},
+                    "规划第 1 行：网络“10.0.0.300/8”：第4段 300 超出 0..255"},
         RefusalCase{"network_without_prefix", Head + R"("rows": [{"network": "10.0.0.0"}]})",
-                    "第 1 行：网络“10.0.0.0”缺少掩码位数，应写成 a.b.c.d/p"},
+                    "规划第 1 行：网络“10.0.0.0”缺少掩码位数，应写成 a.b.c.d/p"},
         RefusalCase{"name_number", Head + R"("rows": [{"name": 5}]})",
-                    "第 1 行 name 应为文字，这里是数字"},
-        RefusalCase{"row_not_object", Head + R"("rows": [{}, 7]})", "第 2 行应为对象，这里是数字"},
+                    "规划第 1 行 name 应为文字，这里是数字"},
+        RefusalCase{"row_not_object", Head + R"("rows": [{}, 7]})",
+                    "规划第 2 行应为对象，这里是数字"},
         RefusalCase{"growth", Head + R"("options": {"growthPercent": 1001}})",
                     "预留增长 growthPercent “1001” 不是 0..1000 的整数"},
         RefusalCase{"gateway", Head + R"("options": {"gateway": 1}})",
@@ -115,7 +117,7 @@ TEST(PlanFileTest, WritesNoFileThatWouldNotOpen)
     plan.rows[2].value = "abc";
     const auto written = writePlanFile(plan);
     ASSERT_TRUE(std::holds_alternative<PlanFileError>(written));
-    EXPECT_EQ(std::get<PlanFileError>(written).message, "第 3 行：主机数“abc”不是整数");
+    EXPECT_EQ(std::get<PlanFileError>(written).message, "规划第 3 行：主机数“abc”不是整数");
 }
 
 } // namespace

@@ -6,18 +6,27 @@
 #include "../TestMain.h"
 #include "PlanFixture.h"
 
+#include <cmath>
+
+#include <QAbstractButton>
 #include <QAction>
+#include <QBrush>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
+#include <QWindow>
 
 class PlanWindowTest : public QObject, public PlanFixture
 {
@@ -36,6 +45,8 @@ private slots:
     void closingAChangedPlanAsks_data();
     void closingAChangedPlanAsks();
     void closingTheMainWindowAsksForAChangedPlan();
+    void closeRequestWhileAskingIsThatQuestions_data();
+    void closeRequestWhileAskingIsThatQuestions();
     void cellEditorKeepsItsOwnKeys();
     void escapeCancelsAnEditThenCloses();
     void workedExampleInTheTable();
@@ -49,6 +60,12 @@ private slots:
     void planFileFromTheCommandLine();
     void doubleClickAndEnterSetTheMainWindow();
     void copyAndExportGiveEveryResultColumn();
+    void titleAndStatusFollowTheDocument();
+    void menusShowEveryEntryWithItsKeys();
+    void selectAllThenCopyGivesTheRows();
+    void everyColumnWholeAtEverySize_data();
+    void everyColumnWholeAtEverySize();
+    void freeRowsAreReadable();
 
 private:
     // 192.168.1.0/24 with 50, 30, 10 and 2 hosts, typed in.
@@ -95,7 +112,7 @@ void PlanWindowTest::menuEntryOpensOnePlanner()
     PlanWindow *window = planWindow();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->windowTitle(), QStringLiteral("子网规划"));
+    QCOMPARE(window->windowHandle()->title(), QStringLiteral("子网规划"));
     QVERIFY(window->isWindow());
     QCOMPARE(window->windowModality(), Qt::NonModal);
 
@@ -276,6 +293,88 @@ void PlanWindowTest::closingTheMainWindowAsksForAChangedPlan()
     QCOMPARE(asked, 2);
 }
 
+// How a changed plan is asked to go; during the question the window manager sends the
+// planner (and the main window) another close request, as the title bar's ✕ does.
+enum class CloseBy { Escape, TitleBar, CtrlW, MainWindow, Open, New };
+Q_DECLARE_METATYPE(CloseBy)
+
+void PlanWindowTest::closeRequestWhileAskingIsThatQuestions_data()
+{
+    QTest::addColumn<CloseBy>("by");
+    QTest::newRow("Esc") << CloseBy::Escape;
+    QTest::newRow("title bar") << CloseBy::TitleBar;
+    QTest::newRow("Ctrl+W") << CloseBy::CtrlW;
+    QTest::newRow("main window") << CloseBy::MainWindow;
+    QTest::newRow("open over a changed plan") << CloseBy::Open;
+    QTest::newRow("new over a changed plan") << CloseBy::New;
+}
+
+void PlanWindowTest::closeRequestWhileAskingIsThatQuestions()
+{
+    QFETCH(CloseBy, by);
+    PlanWindow *window = openPlan();
+    QVERIFY(window);
+    addRow(QStringLiteral("a"), QStringLiteral("10"));
+    int asked = 0;
+    int chosen = 0;
+    window->setPathChooser([&](QWidget *, PlanWindow::FileUse, const QString &) {
+        ++chosen;
+        return QString();
+    });
+    const auto requestClose = [](QWidget *widget) {
+        QCloseEvent close;
+        QApplication::sendEvent(widget->windowHandle(), &close);
+    };
+    window->setCloseQuestion([&](QWidget *) {
+        ++asked;
+        // The question runs its own event loop, as a modal message box does.
+        QEventLoop question;
+        QTimer::singleShot(0, &question, [&] {
+            requestClose(window);
+            requestClose(&form());
+            question.quit();
+        });
+        question.exec();
+        return QMessageBox::Cancel;
+    });
+    switch (by) {
+    case CloseBy::Escape:
+        rowsView()->setFocus();
+        QTest::keyClick(rowsView(), Qt::Key_Escape);
+        break;
+    case CloseBy::TitleBar:
+        requestClose(window);
+        break;
+    case CloseBy::CtrlW:
+        QTest::keyClick(rowsView(), Qt::Key_W, Qt::ControlModifier);
+        break;
+    case CloseBy::MainWindow:
+        requestClose(&form());
+        break;
+    case CloseBy::Open:
+        QTest::keyClick(rowsView(), Qt::Key_O, Qt::ControlModifier);
+        break;
+    case CloseBy::New:
+        QTest::keyClick(rowsView(), Qt::Key_N, Qt::ControlModifier);
+        break;
+    }
+    // One question answered every request; after 取消 both windows stay, with the plan.
+    QCOMPARE(asked, 1);
+    QCOMPARE(chosen, 0);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->windowHandle() && window->windowHandle()->isVisible());
+    QVERIFY(form().windowHandle()->isVisible());
+    QCOMPARE(rowTexts(), QStringList{QStringLiteral("a|10|")});
+    QVERIFY(window->isModified());
+
+    // And the planner opens again after it went.
+    window->setCloseQuestion([](QWidget *) { return QMessageBox::Discard; });
+    QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(openPlan(), window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
 void PlanWindowTest::cellEditorKeepsItsOwnKeys()
 {
     QVERIFY(openPlan());
@@ -426,12 +525,14 @@ void PlanWindowTest::wrongRowShowsItsReason()
     addRow(QStringLiteral("服务器"), QStringLiteral("192.168.1.70/26"));
     addRow(QStringLiteral("x"), QStringLiteral("abc"));
     addRow(QStringLiteral("y"), QStringLiteral("0"));
+    // The 子网 cell says that the row is wrong; why, whole in 说明.
     for (int row = 0; row < 3; ++row) {
         QVERIFY2(!resultCell(row, PlanResultModel::ReasonColumn).isEmpty(),
                  qPrintable(resultRow(row).join(u'|')));
-        QCOMPARE(resultCell(row, 2), resultCell(row, PlanResultModel::ReasonColumn));
+        QCOMPARE(resultCell(row, 2), QStringLiteral("有误"));
     }
-    QVERIFY(resultCell(0, 2).contains(QStringLiteral("192.168.1.64/26")));
+    QVERIFY(
+        resultCell(0, PlanResultModel::ReasonColumn).contains(QStringLiteral("192.168.1.64/26")));
     // A parent that is not a network leaves every row unplaced and says why.
     setParentText(QStringLiteral("192.168.1.5/24"));
     QVERIFY2(planWindow()->summaryText().contains(QStringLiteral("192.168.1.0/24")),
@@ -531,7 +632,9 @@ void PlanWindowTest::refusedFileLeavesThePlanUntouched_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("damaged") << QByteArray("{\"format\": \"tolvane-subnet-plan\", ") << "";
+    // A file's line and a plan's row are told apart in words.
+    QTest::newRow("damaged") << QByteArray("{\"format\": \"tolvane-subnet-plan\", ")
+                             << QStringLiteral("JSON 语法错误，文件第 1 行");
     QTest::newRow("not a plan") << QByteArray("[1, 2, 3]") << "";
     QTest::newRow("newer version")
         << QByteArray("{\"format\": \"tolvane-subnet-plan\", \"version\": 99, \"parent\": "
@@ -541,7 +644,7 @@ void PlanWindowTest::refusedFileLeavesThePlanUntouched_data()
         << QByteArray(
                "{\"format\": \"tolvane-subnet-plan\", \"version\": 1, \"parent\": \"10.0.0.0/8\", "
                "\"rows\": [{\"hosts\": 5}, {\"hosts\": 6}, {\"name\": \"x\", \"hosts\": \"abc\"}]}")
-        << QStringLiteral("第 3 行");
+        << QStringLiteral("规划第 3 行");
     QTest::newRow("missing file") << QByteArray() << "";
 }
 
@@ -648,6 +751,209 @@ void PlanWindowTest::copyAndExportGiveEveryResultColumn()
     QTRY_VERIFY2(planWindow()->lastMessage().contains(QStringLiteral("不存在")),
                  qPrintable(planWindow()->lastMessage()));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none"))));
+}
+
+void PlanWindowTest::titleAndStatusFollowTheDocument()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("校园网.json"));
+    PlanWindow *window = openPlan();
+    QVERIFY(window);
+    window->setPathChooser([&](QWidget *, PlanWindow::FileUse, const QString &) { return path; });
+    const auto title = [window] { return window->windowHandle()->title(); };
+    QCOMPARE(title(), QStringLiteral("子网规划"));
+    addRow(QStringLiteral("a"), QStringLiteral("10"));
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(title(), QStringLiteral("子网规划*"));
+
+    QTest::keyClick(rowsView(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(title(), QStringLiteral("子网规划 — 校园网.json"));
+    QCOMPARE(window->windowFilePath(), path);
+    auto *status = planControl<QLabel>(QStringLiteral("status"));
+    QVERIFY2(status->text().startsWith(QStringLiteral("已保存到")), qPrintable(status->text()));
+    // A further edit: changed again, and the saved message no longer stands.
+    addRow(QStringLiteral("b"), QStringLiteral("20"));
+    QCOMPARE(title(), QStringLiteral("子网规划 — 校园网.json*"));
+    QVERIFY2(!status->text().contains(QStringLiteral("已保存")), qPrintable(status->text()));
+    // Ctrl+S saves to the same file without asking where.
+    window->setPathChooser(
+        [](QWidget *, PlanWindow::FileUse, const QString &) { return QString(); });
+    QTest::keyClick(rowsView(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(title(), QStringLiteral("子网规划 — 校园网.json"));
+
+    // 新建 starts an empty plan without a file.
+    QTest::keyClick(rowsView(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(input()->rowCount(), 0);
+    QCOMPARE(title(), QStringLiteral("子网规划"));
+    QVERIFY(window->filePath().isEmpty());
+}
+
+void PlanWindowTest::menusShowEveryEntryWithItsKeys()
+{
+    PlanWindow *window = openPlan();
+    QVERIFY(window);
+    auto *bar = window->findChild<QMenuBar *>();
+    QVERIFY(bar && bar->isVisible());
+    QStringList entries;
+    for (QAction *menu : bar->actions()) {
+        QStringList items;
+        for (QAction *action : menu->menu()->actions())
+            if (!action->isSeparator())
+                items << (action->text() + u' ' +
+                          action->shortcut().toString(QKeySequence::PortableText))
+                             .trimmed();
+        entries << menu->text() + u':' + items.join(u',');
+    }
+    QCOMPARE(entries,
+             QStringList({"文件(&F):新建 Ctrl+N,打开 Ctrl+O,保存 Ctrl+S,另存为 Ctrl+Shift+S,"
+                          "导出 CSV…,导出 PDF…,打印… Ctrl+P,关闭 Ctrl+W",
+                          "编辑(&E):撤销 Ctrl+Z,重做 Ctrl+Y,复制 Ctrl+C,粘贴 Ctrl+V,添加行 Ins,"
+                          "删除行 Del,上移 Alt+Up,下移 Alt+Down",
+                          "视图(&V):检查我的答案,按地址排序", "帮助(&H):使用说明 F1"}));
+
+    // The view menu's entries and the check boxes are one setting.
+    QAction *checking = bar->actions().at(2)->menu()->actions().at(0);
+    checking->trigger();
+    QVERIFY(planControl<QCheckBox>(QStringLiteral("checkMode"))->isChecked());
+    QCOMPARE(resultsView()->model()->columnCount(), 4);
+    planControl<QCheckBox>(QStringLiteral("checkMode"))->click();
+    QVERIFY(!checking->isChecked());
+
+    // Insert adds a row, Alt+Down moves it, Ctrl+W closes.
+    addRow(QStringLiteral("a"), QStringLiteral("10"));
+    rowsView()->setFocus();
+    rowsView()->setCurrentIndex(input()->index(0, 0));
+    QTest::keyClick(rowsView(), Qt::Key_Insert);
+    QApplication::focusWidget()->clearFocus(); // leave the new row's editor
+    QCOMPARE(input()->rowCount(), 2);
+    rowsView()->setFocus();
+    rowsView()->setCurrentIndex(input()->index(0, 0));
+    QTest::keyClick(rowsView(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(rowTexts().at(1), QStringLiteral("a|10|"));
+
+    // Every button and check box says what it does.
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (!qobject_cast<QMenuBar *>(button->parentWidget())) // Qt's own overflow arrow
+            QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+    QTest::keyClick(rowsView(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!window->isVisible());
+}
+
+void PlanWindowTest::selectAllThenCopyGivesTheRows()
+{
+    QVERIFY(openPlan());
+    addRow(QStringLiteral("销售部"), QStringLiteral("50"));
+    addRow(QStringLiteral("服务器"), QStringLiteral("192.168.1.128/28"));
+    LargeTableView *view = rowsView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, QStringLiteral("名称\t主机数\n销售部\t50\n服务器\t192.168.1.128/28\n"));
+    // What is copied pastes back as the same rows.
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(input()->rowCount(), 4);
+    QCOMPARE(rowTexts().mid(2), rowTexts().mid(0, 2));
+}
+
+// The planner's sizes: the default, and those the placement gives it below the main window on
+// 1280×1024 and beside it on 1920×1080.
+void PlanWindowTest::everyColumnWholeAtEverySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("checking");
+    QTest::addColumn<bool>("wrongRow");
+    QTest::newRow("default, plan") << PlanWindow::defaultSize() << false << true;
+    QTest::newRow("default, check") << PlanWindow::defaultSize() << true << true;
+    QTest::newRow("below the main window, plan") << QSize(1270, 470) << false << false;
+    QTest::newRow("below the main window, check") << QSize(1270, 470) << true << false;
+    QTest::newRow("below the main window, a long reason") << QSize(1270, 470) << false << true;
+    QTest::newRow("beside the main window, plan") << QSize(1390, 970) << false << true;
+    QTest::newRow("beside the main window, check") << QSize(1390, 970) << true << true;
+}
+
+void PlanWindowTest::everyColumnWholeAtEverySize()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, checking);
+    QFETCH(bool, wrongRow);
+    PlanWindow *window = openPlan();
+    QVERIFY(window);
+    window->resize(size);
+    setParentText(QStringLiteral("202.119.110.0/24"));
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("总部\t53\t202.119.110.128/25\n分部一\t26\t202.119.110.64/27\n"
+                       "分部二\t12\t202.119.110.33/28\n") +
+        (wrongRow ? QStringLiteral("服务器\t202.119.110.70/26\t\n") : QString()));
+    rowsView()->setFocus();
+    QTest::keyClick(rowsView(), Qt::Key_V, Qt::ControlModifier);
+    if (checking) {
+        planControl<QCheckBox>(QStringLiteral("checkMode"))->click();
+        planControl<QCheckBox>(QStringLiteral("showReference"))->click();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+
+    // Every column fits its texts, and all of them fit the table together.
+    LargeTableView *view = resultsView();
+    const QFontMetrics metrics(view->font());
+    int total = 0;
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QString cell = view->model()->index(row, column).data().toString();
+            QVERIFY2(metrics.horizontalAdvance(cell) < view->columnWidth(column),
+                     qPrintable(QStringLiteral("%1 in column %2").arg(cell).arg(column)));
+        }
+        total += view->columnWidth(column);
+    }
+    QVERIFY2(total <= view->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2 in %3×%4, %5")
+                            .arg(total)
+                            .arg(view->viewport()->width())
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(window->findChild<QSplitter *>()->orientation())));
+    // The user's own subnets whole too.
+    if (checking)
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("202.119.110.128/25")) <
+                rowsView()->columnWidth(PlanInputModel::Answer));
+    // At least 8 result rows in sight.
+    QVERIFY2(view->viewport()->height() >= 8 * view->rowHeight(),
+             qPrintable(QString::number(view->viewport()->height())));
+    // Wide and short: the rows beside the results, when the results leave room for them.
+    if (size.height() < 600 && !wrongRow && !checking)
+        QCOMPARE(window->findChild<QSplitter *>()->orientation(), Qt::Horizontal);
+}
+
+namespace {
+
+// WCAG 2 contrast ratio of two colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+} // namespace
+
+void PlanWindowTest::freeRowsAreReadable()
+{
+    enterWorkedExample();
+    const QModelIndex free = resultsView()->model()->index(6, 0);
+    QCOMPARE(free.data().toString(), QStringLiteral("空闲"));
+    const QColor text = free.data(Qt::ForegroundRole).value<QBrush>().color();
+    const QColor base = resultsView()->palette().color(QPalette::Base);
+    QVERIFY2(contrast(text, base) >= 4.5, qPrintable(QString::number(contrast(text, base))));
+    // Still told apart from the rows of the plan.
+    QVERIFY(text != resultsView()->palette().color(QPalette::Text));
 }
 
 TOLVANE_TEST_MAIN(PlanWindowTest)
