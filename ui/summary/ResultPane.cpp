@@ -16,14 +16,13 @@
 #include <algorithm>
 
 ResultPane::ResultPane(const QString &title, QWidget *parent, const QString &shown)
-    : QWidget(parent), m_title(new QLabel(shown.isEmpty() ? title : shown, this)),
-      m_model(new TextListModel(this)), m_tools(new QHBoxLayout), m_copy(new QToolButton(this)),
-      m_view(new LargeTableView(this)), m_note(new QLabel(this))
+    : QWidget(parent), m_model(new TextListModel(this)), m_tools(new QHBoxLayout),
+      m_copy(new QToolButton(this)), m_view(new LargeTableView(this)), m_note(new QLabel(this))
 {
     m_copy->setText(QStringLiteral("复制"));
     m_copy->setAccessibleName(title + QStringLiteral("：复制"));
     m_copy->setToolTip(QStringLiteral("把这一栏的全部内容复制到剪贴板"));
-    m_tools->addWidget(m_title);
+    m_tools->addWidget(new QLabel(shown.isEmpty() ? title : shown, this));
     m_tools->addStretch(1);
     m_tools->addWidget(m_copy);
 
@@ -128,11 +127,6 @@ void ResultPane::setNote(const QString &note)
 QString ResultPane::note() const
 {
     return m_note->text();
-}
-
-QString ResultPane::title() const
-{
-    return m_title->text();
 }
 
 void ResultPane::setLeastRoom(int rows, const QString &widest)

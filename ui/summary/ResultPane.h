@@ -43,7 +43,6 @@ public:
     QString text() const;
     void setNote(const QString &note);
     QString note() const;
-    QString title() const;
     // The list keeps room for `rows` lines, each as wide as `widest`, whatever the window's size.
     void setLeastRoom(int rows, const QString &widest);
     // Puts every line on the clipboard.
@@ -67,7 +66,6 @@ private:
     void copySelection();
     void showWrapped();
 
-    QLabel *m_title;
     TextListModel *m_model;
     QBoxLayout *m_tools;
     QToolButton *m_copy;

@@ -155,8 +155,9 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     m_maxRoutes->setAccessibleName(QStringLiteral("最多条数 K"));
     m_maxRoutes->setRange(1, 1024);
     m_maxRoutes->setValue(2);
-    m_best->toolRow()->insertWidget(1, new QLabel(QStringLiteral("K ="), this));
-    m_best->toolRow()->insertWidget(2, m_maxRoutes);
+    m_best->toolRow()->insertSpacing(1, 8);
+    m_best->toolRow()->insertWidget(2, new QLabel(QStringLiteral("K ="), this));
+    m_best->toolRow()->insertWidget(3, m_maxRoutes);
 
     m_status->setObjectName(QStringLiteral("status"));
     m_progress->setObjectName(QStringLiteral("progress"));
@@ -319,12 +320,14 @@ void SummaryWindow::arrange(Arrangement arrangement)
     if (arrangement == Arrangement::Tall) {
         m_below->insertWidget(0, m_binaryBox);
         m_below->insertWidget(1, m_wildcard);
+        m_binaryBox->setTitle(QStringLiteral("二进制"));
         m_binaryBox->show();
         m_wildcard->show();
         m_beside->hide();
         m_below->show();
         m_panes->setOrientation(Qt::Vertical);
     } else {
+        m_binaryBox->setTitle(QString()); // the tab says it
         m_beside->addTab(m_binaryBox, QStringLiteral("二进制"));
         m_beside->addTab(m_wildcard, QStringLiteral("反掩码检查"));
         m_below->hide();
