@@ -13,19 +13,29 @@
 #include "ui/summary/SummaryWindow.h"
 #include "ui/summary/WildcardPanel.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <functional>
 
@@ -61,6 +71,15 @@ private slots:
     void closingTheMainWindowDuringTheWork();
     void documentReaderGivesThePlainText_data();
     void documentReaderGivesThePlainText();
+    void countsSayWhatIsValid_data();
+    void countsSayWhatIsValid();
+    void cancelKeepsItsPlaceAndShowsNoIdleProgress();
+    void menuBarEntries();
+    void everyButtonHasATooltip();
+    void closePathsKeepTheWindow_data();
+    void closePathsKeepTheWindow();
+    void textsAreWholeAtEverySize_data();
+    void textsAreWholeAtEverySize();
 
 private:
     // Ctrl+Shift+R in the main window, made active first as the window manager would.
@@ -210,7 +229,7 @@ void SummaryWindowTest::resultPanes_data()
     const QString three = QStringLiteral("172.16.0.0/24\n172.16.1.0/24\n172.16.3.0/24");
     QTest::newRow("neighbours merge")
         << "10.1.192.0/24\n10.1.193.0/24" << 2 << "exactPane" << QStringList{"10.1.192.0/23"}
-        << "2 条输入合并为 1 条，共 512 个地址";
+        << "2 条有效输入合并为 1 条，共 512 个地址";
     QTest::newRow("duplicates and contained drop out")
         << "10.0.0.0/8\n10.1.0.0/16\n10.0.0.0/8\n10.255.255.255" << 2 << "exactPane"
         << QStringList{"10.0.0.0/8"} << "";
@@ -223,7 +242,7 @@ void SummaryWindowTest::resultPanes_data()
                                << "";
     QTest::newRow("whole space as a range")
         << "0.0.0.0-255.255.255.255" << 1 << "exactPane" << QStringList{"0.0.0.0/0"}
-        << "1 条输入合并为 1 条，共 4,294,967,296 个地址";
+        << "1 条有效输入合并为 1 条，共 4,294,967,296 个地址";
     QTest::newRow("first and last address")
         << "0.0.0.0\n255.255.255.255" << 1 << "singlePane" << QStringList{"0.0.0.0/0"} << "";
     QTest::newRow("single summary")
@@ -328,8 +347,13 @@ void SummaryWindowTest::wrongEntriesAreListedWithTheirLine()
     QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/23"});
 
     // Double click on a wrong entry selects its line in the input.
-    LargeTableView *view = pane(QStringLiteral("errorsPane"))->view();
-    doubleClick(view, 1);
+    QPlainTextEdit *list = pane(QStringLiteral("errorsPane"))->wrappedView();
+    QVERIFY(list);
+    const QPoint at =
+        list->cursorRect(QTextCursor(list->document()->findBlockByNumber(1))).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &click);
     const QTextCursor cursor = summaryWindow()->input()->textCursor();
     QCOMPARE(cursor.block().blockNumber(), 3);
     QCOMPARE(cursor.selectedText(), QStringLiteral("10.0.1.0/24 10.0.2.0/33"));
@@ -632,6 +656,278 @@ void SummaryWindowTest::documentReaderGivesThePlainText()
     QVERIFY(reader.isReading());
     QVERIFY(QTest::qWaitFor([&reader] { return !reader.isReading(); }));
     QCOMPARE(read, document.toPlainText());
+}
+
+void SummaryWindowTest::countsSayWhatIsValid_data()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("note"); // of the exact merge
+    QTest::newRow("half wrong") << "10.0.0.0/24\n10.0.0.300\n10.0.1.0/24\nabc\n10.0.2.0/24\n1.2.3"
+                                << "6 条输入：3 条有效，3 条有误。"
+                                << "3 条有效输入合并为 2 条，共 768 个地址。";
+    QTest::newRow("all valid") << "10.0.0.0/24 10.0.1.0/24"
+                               << "2 条输入：2 条有效。"
+                               << "2 条有效输入合并为 1 条，共 512 个地址。";
+    QTest::newRow("all wrong") << "abc"
+                               << "1 条输入：0 条有效，1 条有误。"
+                               << "";
+}
+
+void SummaryWindowTest::countsSayWhatIsValid()
+{
+    QFETCH(QString, entries);
+    QFETCH(QString, status);
+    QFETCH(QString, note);
+    QVERIFY(openSummary());
+    type(entries);
+    QVERIFY(waitForResults());
+    QCOMPARE(summaryWindow()->statusText(), status);
+    QCOMPARE(pane(QStringLiteral("exactPane"))->note(), note);
+}
+
+void SummaryWindowTest::cancelKeepsItsPlaceAndShowsNoIdleProgress()
+{
+    QVERIFY(openSummary());
+    SummaryWindow *window = summaryWindow();
+    auto *progress = window->findChild<QProgressBar *>(QStringLiteral("progress"));
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    QVERIFY(waitForResults());
+    QVERIFY2(!progress->isVisible(), "an idle progress bar is shown");
+
+    // Two clicks at one place, the second once the first has cancelled: the second finds
+    // no other action there.
+    const QPoint at = cancel->mapTo(window, cancel->rect().center());
+    bool clicked = false;
+    atFirstProgress([&] {
+        QVERIFY(progress->isVisible());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        clicked = true;
+    });
+    paste(manyNetworks());
+    QVERIFY(QTest::qWaitFor([&] { return clicked; }, 20000));
+    QVERIFY(!window->isComputing());
+    QVERIFY(!progress->isVisible());
+    QWidget *under = window->childAt(at);
+    QVERIFY(under);
+    if (auto *button = qobject_cast<QAbstractButton *>(under))
+        QVERIFY2(button == cancel || !button->isEnabled(), qPrintable(button->text()));
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, at));
+    QVERIFY(!window->isComputing());
+    QCOMPARE(pane(QStringLiteral("exactPane"))->rowCount(), 0);
+}
+
+void SummaryWindowTest::menuBarEntries()
+{
+    QVERIFY(openSummary());
+    SummaryWindow *window = summaryWindow();
+    auto *bar = window->findChild<QMenuBar *>();
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QHash<QString, QAction *> entries;
+    for (QAction *menu : bar->actions()) {
+        QVERIFY(menu->menu());
+        for (QAction *action : menu->menu()->actions())
+            if (!action->isSeparator())
+                entries.insert(action->text(), action);
+    }
+    const QList<std::pair<QString, QKeySequence>> keys{
+        {QStringLiteral("打开…"), QKeySequence(QStringLiteral("Ctrl+O"))},
+        {QStringLiteral("关闭"), QKeySequence(QStringLiteral("Ctrl+W"))},
+        {QStringLiteral("使用说明"), QKeySequence(QStringLiteral("F1"))}};
+    for (const auto &[text, key] : keys) {
+        QVERIFY2(entries.contains(text), qPrintable(text));
+        QCOMPARE(entries[text]->shortcut(), key);
+    }
+
+    // Each result is copied whole from the menu.
+    type(QStringLiteral("172.16.0.0/24\n172.16.1.0/24\n172.16.3.0/24\nabc"));
+    QVERIFY(waitForResults());
+    const QList<std::pair<QString, QString>> copies{
+        {QStringLiteral("复制精确汇总"), QStringLiteral("exactPane")},
+        {QStringLiteral("复制 ACL"), QStringLiteral("aclPane")},
+        {QStringLiteral("复制汇总为一条"), QStringLiteral("singlePane")},
+        {QStringLiteral("复制汇总为一条吸收的地址块"), QStringLiteral("singleAbsorbedPane")},
+        {QStringLiteral("复制最多 K 条"), QStringLiteral("bestPane")},
+        {QStringLiteral("复制最多 K 条吸收的地址块"), QStringLiteral("bestAbsorbedPane")},
+        {QStringLiteral("复制有误的条目"), QStringLiteral("errorsPane")}};
+    for (const auto &[text, name] : copies) {
+        QVERIFY2(entries.contains(text), qPrintable(text));
+        QGuiApplication::clipboard()->clear();
+        entries[text]->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), pane(name)->text());
+    }
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("第 4 行 abc：")));
+
+    // The keys work in the window.
+    bool asked = false;
+    window->setPathChooser([&asked](QWidget *) {
+        asked = true;
+        return QString();
+    });
+    QTest::keyClick(window->input(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(asked);
+    QTest::keyClick(window->input(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!window->isVisible());
+}
+
+void SummaryWindowTest::everyButtonHasATooltip()
+{
+    QVERIFY(openSummary());
+    for (QAbstractButton *button : summaryWindow()->findChildren<QAbstractButton *>()) {
+        // The scroll arrows of tab bars and the menu bar's overflow.
+        if (qobject_cast<QTabBar *>(button->parentWidget()) ||
+            button->objectName().startsWith(u"qt_"))
+            continue;
+        QVERIFY2(!button->toolTip().isEmpty(),
+                 qPrintable(button->text() + u' ' + button->objectName()));
+    }
+}
+
+void SummaryWindowTest::closePathsKeepTheWindow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("title bar") << "title bar";
+    QTest::newRow("Ctrl+W") << "ctrl+w";
+    QTest::newRow("main window closed") << "main window";
+}
+
+void SummaryWindowTest::closePathsKeepTheWindow()
+{
+    QFETCH(QString, path);
+    QVERIFY(openSummary());
+    SummaryWindow *window = summaryWindow();
+    type(QStringLiteral("10.0.0.0/24\n10.0.1.0/24"));
+    QVERIFY(waitForResults());
+    const auto request = [&] {
+        if (path == u"esc") {
+            QTest::keyClick(window->input(), Qt::Key_Escape);
+        } else if (path == u"ctrl+w") {
+            QTest::keyClick(window->input(), Qt::Key_W, Qt::ControlModifier);
+        } else if (path == u"title bar") {
+            // What the window manager's delete becomes once Qt lets it through.
+            QCloseEvent close;
+            QApplication::sendEvent(window->windowHandle(), &close);
+        } else {
+            form().close();
+        }
+    };
+
+    // A close request while a dialog of the window is up is the dialog's: the window stays.
+    QTemporaryDir dir;
+    window->setPathChooser([&](QWidget *) { return dir.filePath(QStringLiteral("missing")); });
+    QTest::keyClick(window->input(), Qt::Key_O, Qt::ControlModifier);
+    auto *box = window->findChild<QMessageBox *>(QStringLiteral("summaryMessage"));
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    if (path == u"esc") {
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!box->isVisible());
+    } else {
+        // The title bar's ✕ and the main window's are refused by Qt while the box is up; the
+        // real X server shows it.
+        if (path == u"ctrl+w")
+            QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(box->isVisible());
+        box->accept();
+    }
+    QVERIFY(window->isVisible());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    request();
+    if (path != u"main window") {
+        QVERIFY(!window->isVisible());
+        QCOMPARE(openSummary(), window);
+    } else {
+        form().show();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(openSummary());
+        window = summaryWindow();
+    }
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->input()->toPlainText(), QStringLiteral("10.0.0.0/24\n10.0.1.0/24"));
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/23"});
+}
+
+void SummaryWindowTest::textsAreWholeAtEverySize_data()
+{
+    QTest::addColumn<QSize>("size"); // none: the window's own
+    QTest::newRow("default") << QSize();
+    // Below the main window on 1280×1024, and beside it on 1920×1080 (frames less the
+    // window manager's decoration).
+    QTest::newRow("below the main window") << QSize(1272, 470);
+    QTest::newRow("beside the main window") << QSize(1392, 970);
+}
+
+void SummaryWindowTest::textsAreWholeAtEverySize()
+{
+    QFETCH(QSize, size);
+    QVERIFY(openSummary());
+    SummaryWindow *window = summaryWindow();
+    if (size.isValid()) {
+        QVERIFY2(
+            window->minimumWidth() <= size.width() && window->minimumHeight() <= size.height(),
+            qPrintable(
+                QStringLiteral("%1×%2").arg(window->minimumWidth()).arg(window->minimumHeight())));
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+    }
+    paste(QStringLiteral("192.168.100.128/25\n10.0.0.0/8 10.0.0.0/33\n"
+                         "10.0.0.5-10.0.0.12 10.1.2.3-10.1.2.0\n255.255.255.254/31\n"
+                         "地址前多余的内容 10.0.0.1\n0.0.0.0/1"));
+    // Nothing is squeezed below its least size.
+    const auto needed = [window] { return window->layout()->totalMinimumSize(); };
+    QTRY_VERIFY2(needed().width() <= window->width() && needed().height() <= window->height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(needed().width()).arg(needed().height())));
+    WildcardPanel *panel = window->findChild<WildcardPanel *>();
+    if (auto *tabs = qobject_cast<QTabWidget *>(panel->parentWidget()->parentWidget()))
+        tabs->setCurrentWidget(panel);
+    QVERIFY(waitForResults());
+    QVERIFY(panel->isVisible());
+
+    const auto fits = [](const QWidget *widget, const QString &text, int width) {
+        return widget->fontMetrics().horizontalAdvance(text) <= width;
+    };
+    // The placeholder, whole in its empty input.
+    panel->wildcardInput()->clear();
+    QLineEdit *wildcard = panel->wildcardInput();
+    QVERIFY2(fits(wildcard, wildcard->placeholderText(), wildcard->contentsRect().width() - 8),
+             qPrintable(wildcard->placeholderText()));
+    QTest::keyClicks(panel->wildcardInput(), QStringLiteral("192.168.100.0 0.0.0.255"));
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        for (const QString &line : label->text().split(u'\n'))
+            QVERIFY2(label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                       : fits(label, line, label->contentsRect().width()),
+                     qPrintable(line));
+    }
+
+    // Every result pane shows its lines whole, the summaries at least 8 of them.
+    for (ResultPane *result : window->findChildren<ResultPane *>()) {
+        LargeTableView *view = result->view();
+        if (QPlainTextEdit *wrapped = result->wrappedView()) {
+            QVERIFY(wrapped->isVisible());
+            QCOMPARE(wrapped->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(wrapped->viewport()->height() >= 4 * view->rowHeight());
+            continue;
+        }
+        QVERIFY2(result->isVisible() && !view->visibleRegion().isEmpty(),
+                 qPrintable(result->objectName()));
+        for (int row = 0; row < result->rowCount(); ++row)
+            QVERIFY2(fits(view, result->rowText(row), view->viewport()->width() - 8),
+                     qPrintable(result->objectName() + u' ' + result->rowText(row)));
+        const int least = result->objectName().contains(u"Absorbed") ||
+                                  result->objectName() == u"aclPane" ||
+                                  result->objectName() == u"errorsPane"
+                              ? 4
+                              : 8;
+        QVERIFY2(view->viewport()->height() >= least * view->rowHeight(),
+                 qPrintable(result->objectName()));
+    }
+    QCOMPARE(rows(QStringLiteral("errorsPane")).size(), 3);
 }
 
 TOLVANE_TEST_MAIN(SummaryWindowTest)

@@ -8,18 +8,21 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include <algorithm>
 
-ResultPane::ResultPane(const QString &title, QWidget *parent)
-    : QGroupBox(title, parent), m_model(new TextListModel(this)), m_tools(new QHBoxLayout),
-      m_copy(new QPushButton(QStringLiteral("复制"), this)), m_view(new LargeTableView(this)),
-      m_note(new QLabel(this))
+ResultPane::ResultPane(const QString &title, QWidget *parent, const QString &shown)
+    : QWidget(parent), m_model(new TextListModel(this)), m_tools(new QHBoxLayout),
+      m_copy(new QToolButton(this)), m_view(new LargeTableView(this)), m_note(new QLabel(this))
 {
+    m_copy->setText(QStringLiteral("复制"));
     m_copy->setAccessibleName(title + QStringLiteral("：复制"));
     m_copy->setToolTip(QStringLiteral("把这一栏的全部内容复制到剪贴板"));
-    m_copy->setAutoDefault(false);
+    m_tools->addWidget(new QLabel(shown.isEmpty() ? title : shown, this));
     m_tools->addStretch(1);
     m_tools->addWidget(m_copy);
 
@@ -34,11 +37,13 @@ ResultPane::ResultPane(const QString &title, QWidget *parent)
     m_note->hide();
 
     connect(m_view, &LargeTableView::copyRequested, this, &ResultPane::copySelection);
-    connect(m_copy, &QPushButton::clicked, this, &ResultPane::copyAll);
+    connect(m_copy, &QToolButton::clicked, this, &ResultPane::copyAll);
     connect(m_view, &LargeTableView::activated, this,
             [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
     layout->addLayout(m_tools);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_note);
@@ -53,6 +58,41 @@ void ResultPane::setRows(std::size_t count, TextListModel::RowText text)
     const QString first = m_model->rowText(0);
     m_view->horizontalHeader()->setMinimumSectionSize(
         m_view->fontMetrics().horizontalAdvance(first) + 16);
+    if (m_wrapped)
+        showWrapped();
+}
+
+void ResultPane::setWrapped()
+{
+    m_wrapped = new QPlainTextEdit(this);
+    m_wrapped->setReadOnly(true);
+    m_wrapped->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_wrapped->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_wrapped->setAccessibleName(m_view->accessibleName());
+    m_wrapped->viewport()->installEventFilter(this);
+    layout()->replaceWidget(m_view, m_wrapped);
+    m_view->hide();
+    showWrapped();
+}
+
+void ResultPane::showWrapped()
+{
+    const int shown = std::min(m_model->rowCount(), WrappedRows);
+    QString text = lines(0, shown - 1);
+    text.chop(1);
+    m_wrapped->setPlainText(text);
+}
+
+bool ResultPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click on a wrapped line reports the row it belongs to.
+    if (m_wrapped && watched == m_wrapped->viewport() &&
+        event->type() == QEvent::MouseButtonDblClick) {
+        const auto *click = static_cast<QMouseEvent *>(event);
+        emit rowActivated(m_wrapped->cursorForPosition(click->position().toPoint()).blockNumber());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int ResultPane::rowCount() const
@@ -87,6 +127,15 @@ void ResultPane::setNote(const QString &note)
 QString ResultPane::note() const
 {
     return m_note->text();
+}
+
+void ResultPane::setLeastRoom(int rows, const QString &widest)
+{
+    const int frame = 2 * m_view->frameWidth();
+    QWidget *list = m_wrapped ? static_cast<QWidget *>(m_wrapped) : m_view;
+    list->setMinimumSize(m_view->fontMetrics().horizontalAdvance(widest) + 16 +
+                             m_view->verticalScrollBar()->sizeHint().width() + frame,
+                         rows * m_view->rowHeight() + frame);
 }
 
 void ResultPane::copyAll()

@@ -3,7 +3,7 @@
 
 #include "ui/summary/TextListModel.h"
 
-#include <QGroupBox>
+#include <QWidget>
 
 #include <climits>
 #include <cstddef>
@@ -11,19 +11,29 @@
 class LargeTableView;
 class QBoxLayout;
 class QLabel;
-class QPushButton;
+class QPlainTextEdit;
+class QToolButton;
 
 // One result of the summary window: a titled list of lines with a note under it and a
-// "复制" button that puts every line on the clipboard. Ctrl+C copies the selected lines. The
+// "复制" button that puts every line on the clipboard. The title shares its row with the
+// button, so that a low window still shows many lines. Ctrl+C copies the selected lines. The
 // list is a LargeTableView of one column: millions of lines cost what a few do.
 // Double click or Enter on a line reports its row. Controls of the result's own (the K of
 // "最多 K 条", the ACL vendor) go into the tool row beside the button.
-class ResultPane : public QGroupBox
+class ResultPane : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ResultPane(const QString &title, QWidget *parent = nullptr);
+    // `title` names the pane to screen readers; `shown`, when given, is the shorter title on
+    // screen (the column already says what it belongs to).
+    explicit ResultPane(const QString &title, QWidget *parent = nullptr,
+                        const QString &shown = QString());
+
+    // Lines longer than the pane wrap instead of running out of sight, at the price of
+    // listing only the first WrappedRows of them (text() and "复制" still give every one).
+    void setWrapped();
+    static constexpr int WrappedRows = 1000;
 
     // A view shows at most INT_MAX rows; more are not expected (a row per block of a summary).
     void setRows(std::size_t count, TextListModel::RowText text);
@@ -33,23 +43,33 @@ public:
     QString text() const;
     void setNote(const QString &note);
     QString note() const;
+    // The list keeps room for `rows` lines, each as wide as `widest`, whatever the window's size.
+    void setLeastRoom(int rows, const QString &widest);
+    // Puts every line on the clipboard.
+    void copyAll();
 
     LargeTableView *view() const { return m_view; }
+    // The list of a wrapped pane, null otherwise.
+    QPlainTextEdit *wrappedView() const { return m_wrapped; }
     QBoxLayout *toolRow() const { return m_tools; }
-    QPushButton *copyButton() const { return m_copy; }
+    QToolButton *copyButton() const { return m_copy; }
 
 signals:
     void rowActivated(int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The lines from `first` to `last`, each ending in a line break.
     QString lines(int first, int last) const;
-    void copyAll();
     void copySelection();
+    void showWrapped();
 
     TextListModel *m_model;
     QBoxLayout *m_tools;
-    QPushButton *m_copy;
+    QToolButton *m_copy;
     LargeTableView *m_view;
+    QPlainTextEdit *m_wrapped = nullptr;
     QLabel *m_note;
 };

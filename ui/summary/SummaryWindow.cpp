@@ -4,6 +4,7 @@
 #include "core/address/DottedAddress.h"
 #include "core/summary/Wildcard.h"
 #include "ui/main/Unit1.h"
+#include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
@@ -17,8 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -26,6 +29,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -92,12 +96,16 @@ SummaryWindow::SummaryWindow(TForm1 &form)
       m_exact(new ResultPane(QStringLiteral("精确汇总"), this)),
       m_acl(new ResultPane(QStringLiteral("ACL"), this)), m_aclForm(new QComboBox(this)),
       m_single(new ResultPane(QStringLiteral("汇总为一条"), this)),
-      m_singleAbsorbed(new ResultPane(QStringLiteral("汇总为一条：吸收的地址块"), this)),
+      m_singleAbsorbed(new ResultPane(QStringLiteral("汇总为一条：吸收的地址块"), this,
+                                      QStringLiteral("吸收的地址块"))),
       m_maxRoutes(new QSpinBox(this)), m_best(new ResultPane(QStringLiteral("最多 K 条"), this)),
-      m_bestAbsorbed(new ResultPane(QStringLiteral("最多 K 条：吸收的地址块"), this)),
+      m_bestAbsorbed(new ResultPane(QStringLiteral("最多 K 条：吸收的地址块"), this,
+                                    QStringLiteral("吸收的地址块"))),
       m_binary(new BinaryView(this)), m_wildcard(new WildcardPanel(this)),
-      m_status(new QLabel(this)), m_progress(new QProgressBar(this)),
-      m_cancel(new QPushButton(QStringLiteral("取消"), this)),
+      m_binaryBox(new QGroupBox(QStringLiteral("二进制"), this)),
+      m_panes(new QSplitter(Qt::Vertical, this)), m_below(new QSplitter(Qt::Horizontal, this)),
+      m_beside(new QTabWidget(this)), m_status(new QLabel(this)),
+      m_progress(new QProgressBar(this)), m_cancel(new QPushButton(QStringLiteral("取消"), this)),
       m_restart(new QPushButton(QStringLiteral("重新计算"), this)),
       m_blockPanes{{m_exact, &merged},
                    {m_single, &singleRoutes},
@@ -133,6 +141,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     m_best->setObjectName(QStringLiteral("bestPane"));
     m_bestAbsorbed->setObjectName(QStringLiteral("bestAbsorbedPane"));
     m_errors->setToolTip(QStringLiteral("双击：转到输入中的那一行"));
+    m_errors->setWrapped(); // reasons are long, and the input column narrow
     for (ResultPane *pane : {m_exact, m_acl, m_single, m_singleAbsorbed, m_best, m_bestAbsorbed})
         pane->setToolTip(QStringLiteral("双击：把主窗口设为这个网络"));
 
@@ -140,31 +149,35 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     m_aclForm->setAccessibleName(QStringLiteral("ACL 格式"));
     m_aclForm->addItem(QStringLiteral("华为/H3C"), static_cast<int>(summary::AclForm::HuaweiH3c));
     m_aclForm->addItem(QStringLiteral("Cisco"), static_cast<int>(summary::AclForm::Cisco));
-    m_acl->toolRow()->insertWidget(0, m_aclForm);
+    m_acl->toolRow()->insertWidget(1, m_aclForm); // after the title
 
     m_maxRoutes->setObjectName(QStringLiteral("maxRoutes"));
     m_maxRoutes->setAccessibleName(QStringLiteral("最多条数 K"));
     m_maxRoutes->setRange(1, 1024);
     m_maxRoutes->setValue(2);
-    m_best->toolRow()->insertWidget(0, new QLabel(QStringLiteral("K ="), this));
-    m_best->toolRow()->insertWidget(1, m_maxRoutes);
+    m_best->toolRow()->insertSpacing(1, 8);
+    m_best->toolRow()->insertWidget(2, new QLabel(QStringLiteral("K ="), this));
+    m_best->toolRow()->insertWidget(3, m_maxRoutes);
 
     m_status->setObjectName(QStringLiteral("status"));
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
     m_progress->setAccessibleName(QStringLiteral("计算进度"));
+    m_progress->hide(); // shown only while work runs
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setToolTip(QStringLiteral("停止正在进行的计算"));
     m_cancel->setEnabled(false);
     m_cancel->setAutoDefault(false);
     m_restart->setObjectName(QStringLiteral("restartButton"));
+    m_restart->setToolTip(QStringLiteral("按现在的输入再算一次"));
     m_restart->setAutoDefault(false);
     m_restart->hide();
 
     // Input on the left, the three summaries side by side, the binary view and the wildcard
-    // check below them, progress at the foot.
+    // check below them (or, in a low window, in tabs beside them), progress at the foot.
     auto *inputColumn = new QWidget(this);
-    inputColumn->setFixedWidth(300);
+    inputColumn->setFixedWidth(InputWidth);
     auto *inputLayout = new QVBoxLayout(inputColumn);
     inputLayout->setContentsMargins(0, 0, 0, 0);
     auto *inputTools = new QHBoxLayout;
@@ -172,7 +185,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     inputTools->addWidget(m_open);
     inputLayout->addLayout(inputTools);
     inputLayout->addWidget(m_input, 3);
-    inputLayout->addWidget(m_errors, 1);
+    inputLayout->addWidget(m_errors, 2);
 
     const auto column = [this](QWidget *top, QWidget *bottom) {
         auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -187,34 +200,53 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     results->addWidget(column(m_best, m_bestAbsorbed));
     results->setChildrenCollapsible(false);
 
-    auto *binaryBox = new QGroupBox(QStringLiteral("二进制"), this);
-    auto *binaryLayout = new QVBoxLayout(binaryBox);
+    m_binaryBox->setObjectName(QStringLiteral("binaryBox"));
+    auto *binaryLayout = new QVBoxLayout(m_binaryBox);
     binaryLayout->addWidget(m_binary);
-    auto *below = new QSplitter(Qt::Horizontal, this);
-    below->addWidget(binaryBox);
-    below->addWidget(m_wildcard);
-    below->setStretchFactor(0, 2);
-    below->setStretchFactor(1, 1);
+    m_below->addWidget(m_binaryBox);
+    m_below->addWidget(m_wildcard);
+    m_below->setStretchFactor(0, 2);
+    m_below->setStretchFactor(1, 1);
+    m_below->setChildrenCollapsible(false);
+    m_beside->setObjectName(QStringLiteral("besideTabs"));
+    m_beside->hide();
 
-    auto *all = new QSplitter(Qt::Vertical, this);
-    all->addWidget(results);
-    all->addWidget(below);
-    all->setStretchFactor(0, 3);
-    all->setStretchFactor(1, 2);
-    all->setChildrenCollapsible(false);
+    m_panes->addWidget(results);
+    m_panes->addWidget(m_below);
+    m_panes->addWidget(m_beside);
+    m_panes->setStretchFactor(0, 3);
+    m_panes->setStretchFactor(1, 2);
+    m_panes->setChildrenCollapsible(false);
 
     auto *statusRow = new QHBoxLayout;
+    // The buttons keep their places: 取消 stays where it is (disabled once nothing runs), and
+    // 重新计算 appears away from it, so no click lands on an action it was not aimed at.
+    statusRow->addWidget(m_restart);
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_progress);
     statusRow->addWidget(m_cancel);
-    statusRow->addWidget(m_restart);
     auto *columns = new QHBoxLayout;
     columns->addWidget(inputColumn);
-    columns->addWidget(all, 1);
+    columns->addWidget(m_panes, 1);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setMenuBar(makeMenuBar());
     layout->addLayout(columns, 1);
     layout->addLayout(statusRow);
-    resize(1200, 760);
+    // The panes are arranged for the window's height (resizeEvent): the window may be made as
+    // small as the low arrangement allows, not only as the tall one.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    for (ResultPane *pane : {m_exact, m_single, m_best})
+        pane->setLeastRoom(LeastResultRows, QStringLiteral("255.255.255.255/32"));
+    for (ResultPane *pane : {m_singleAbsorbed, m_bestAbsorbed})
+        pane->setLeastRoom(LeastOtherRows, QStringLiteral("255.255.255.255/32"));
+    m_acl->setLeastRoom(LeastOtherRows,
+                        QStringLiteral("rule permit source 192.168.100.128 0.0.0.127"));
+    m_errors->setLeastRoom(LeastOtherRows, QString());
+    arrange(Arrangement::Low);
+    setMinimumSize(layout->totalMinimumSize());
+    arrange(Arrangement::Tall);
+    resize(minimumSize().expandedTo(QSize(1200, 760)));
 
     m_delay->setSingleShot(true);
     m_delay->setInterval(150);
@@ -246,6 +278,70 @@ SummaryWindow::SummaryWindow(TForm1 &form)
 SummaryWindow *SummaryWindow::showFor(TForm1 &form)
 {
     return showOwnWindow<SummaryWindow>(form);
+}
+
+QMenuBar *SummaryWindow::makeMenuBar()
+{
+    auto *bar = new QMenuBar(this);
+    const auto add = [this](QMenu *menu, const QString &text, const QKeySequence &key, auto slot) {
+        QAction *action = menu->addAction(text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
+    add(file, QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+        &SummaryWindow::chooseFile);
+    file->addSeparator();
+    add(file, QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_W), &QWidget::close);
+
+    QMenu *copy = bar->addMenu(QStringLiteral("复制(&C)"));
+    const std::pair<QString, ResultPane *> copies[] = {
+        {QStringLiteral("复制精确汇总"), m_exact},
+        {QStringLiteral("复制 ACL"), m_acl},
+        {QStringLiteral("复制汇总为一条"), m_single},
+        {QStringLiteral("复制汇总为一条吸收的地址块"), m_singleAbsorbed},
+        {QStringLiteral("复制最多 K 条"), m_best},
+        {QStringLiteral("复制最多 K 条吸收的地址块"), m_bestAbsorbed},
+        {QStringLiteral("复制有误的条目"), m_errors}};
+    for (const auto &[text, pane] : copies) {
+        QAction *action = copy->addAction(text);
+        connect(action, &QAction::triggered, pane, &ResultPane::copyAll);
+    }
+
+    QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    add(help, QStringLiteral("使用说明"), QKeySequence(Qt::Key_F1),
+        [this] { openManual(*this, QStringLiteral("summary")); });
+    return bar;
+}
+
+void SummaryWindow::arrange(Arrangement arrangement)
+{
+    m_arrangement = arrangement;
+    if (arrangement == Arrangement::Tall) {
+        m_below->insertWidget(0, m_binaryBox);
+        m_below->insertWidget(1, m_wildcard);
+        m_binaryBox->setTitle(QStringLiteral("二进制"));
+        m_binaryBox->show();
+        m_wildcard->show();
+        m_beside->hide();
+        m_below->show();
+        m_panes->setOrientation(Qt::Vertical);
+    } else {
+        m_binaryBox->setTitle(QString()); // the tab says it
+        m_beside->addTab(m_binaryBox, QStringLiteral("二进制"));
+        m_beside->addTab(m_wildcard, QStringLiteral("反掩码检查"));
+        m_below->hide();
+        m_beside->show();
+        m_panes->setOrientation(Qt::Horizontal);
+    }
+}
+
+void SummaryWindow::resizeEvent(QResizeEvent *event)
+{
+    const Arrangement fitting = height() >= TallHeight ? Arrangement::Tall : Arrangement::Low;
+    if (fitting != m_arrangement)
+        arrange(fitting);
+    QWidget::resizeEvent(event);
 }
 
 QString SummaryWindow::statusText() const
@@ -280,6 +376,7 @@ void SummaryWindow::start()
     m_delay->stop();
     m_status->setText(QStringLiteral("正在计算…"));
     m_progress->setValue(0);
+    m_progress->show();
     m_cancel->setEnabled(true);
     m_restart->hide();
     // A change of K alone needs no new reading of the text.
@@ -311,7 +408,7 @@ void SummaryWindow::cancel()
     m_worker->cancel();
     m_request = 0;
     clearResults();
-    m_progress->setValue(0);
+    m_progress->hide();
     m_cancel->setEnabled(false);
     m_restart->show();
     m_status->setText(QStringLiteral("已取消，结果已清空。修改输入或按“重新计算”再算。"));
@@ -339,8 +436,13 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
             .arg(entry.line)
             .arg(QString::fromStdString(entry.text), QString::fromStdString(entry.reason));
     });
-    m_errors->setNote(wrong.empty() ? QString()
-                                    : QStringLiteral("%1 条有误，未计入汇总。").arg(wrong.size()));
+    QString wrongNote;
+    if (wrong.size() > ResultPane::WrappedRows)
+        wrongNote = QStringLiteral("%1 条有误，未计入汇总；这里列出前 %2 条，“复制”给出全部。")
+                        .arg(number(wrong.size()), number(ResultPane::WrappedRows));
+    else if (!wrong.empty())
+        wrongNote = QStringLiteral("%1 条有误，未计入汇总。").arg(number(wrong.size()));
+    m_errors->setNote(wrongNote);
 
     for (const auto &[pane, blocks] : m_blockPanes) {
         pane->setRows(blocks(r).size(), [results = m_results, of = blocks](int row) {
@@ -349,7 +451,7 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
     }
     m_exact->setNote(text.entries.entries.empty()
                          ? QString()
-                         : QStringLiteral("%1 条输入合并为 %2 条，共 %3 个地址。")
+                         : QStringLiteral("%1 条有效输入合并为 %2 条，共 %3 个地址。")
                                .arg(number(text.entries.entries.size()), number(text.merged.size()),
                                     number(text.inputAddresses)));
     m_singleAbsorbed->setNote(absorbedNote(text.single));
@@ -361,14 +463,18 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
     showAcl();
     showBinary();
 
-    m_progress->setValue(m_progress->maximum());
+    m_progress->hide();
     m_cancel->setEnabled(false);
-    m_status->setText(
-        text.entries.entries.empty() && wrong.empty()
-            ? QStringLiteral("输入网络后即显示汇总结果。")
-            : QStringLiteral("%1 条输入，%2 条有误。")
-                      .arg(number(text.entries.entries.size()), number(wrong.size())) +
-                  QString::fromStdString(summary::noticeSummary(text.entries)));
+    const std::size_t valid = text.entries.entries.size();
+    QString status;
+    if (valid == 0 && wrong.empty())
+        status = QStringLiteral("输入网络后即显示汇总结果。");
+    else if (wrong.empty())
+        status = QStringLiteral("%1 条输入：%1 条有效。").arg(number(valid));
+    else
+        status = QStringLiteral("%1 条输入：%2 条有效，%3 条有误。")
+                     .arg(number(valid + wrong.size()), number(valid), number(wrong.size()));
+    m_status->setText(status + QString::fromStdString(summary::noticeSummary(text.entries)));
     emit resultsShown();
 }
 

@@ -13,11 +13,15 @@
 class BinaryView;
 class DocumentReader;
 class QComboBox;
+class QGroupBox;
+class QMenuBar;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
+class QTabWidget;
 class QTimer;
 class ResultPane;
 class TForm1;
@@ -28,7 +32,8 @@ class WildcardPanel;
 // each summary with the blocks it absorbs; the inputs in binary with the common prefix
 // marked; the exact merge as ACL lines; a wildcard check. Results follow every edit; the work
 // runs on a worker thread with progress and cancel. Double click on a block sets the main
-// window to it. One per main window, non-modal, closed by Esc.
+// window to it. One per main window, non-modal, closed by Esc or Ctrl+W; closing hides it
+// with its input, so that it opens again as it was.
 class SummaryWindow : public QWidget
 {
     Q_OBJECT
@@ -61,7 +66,23 @@ signals:
     // The results of the current input are on screen.
     void resultsShown();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Tall: the binary view and the wildcard check below the results. Low: in tabs beside
+    // them, so that a window below the main one still shows many result lines.
+    enum class Arrangement { Tall, Low };
+    // The least lines a summary shows, and the other lists.
+    static constexpr int LeastResultRows = 8;
+    static constexpr int LeastOtherRows = 4;
+    static constexpr int InputWidth = 230;
+    // Lower windows are arranged low: the tall arrangement needs about 580 pixels with long
+    // notes and many wildcard ranges.
+    static constexpr int TallHeight = 620;
+
+    QMenuBar *makeMenuBar();
+    void arrange(Arrangement arrangement);
     void inputEdited();
     void start();
     void textRead(const QString &text);
@@ -95,6 +116,10 @@ private:
     ResultPane *m_bestAbsorbed;
     BinaryView *m_binary;
     WildcardPanel *m_wildcard;
+    QGroupBox *m_binaryBox;
+    QSplitter *m_panes;
+    QSplitter *m_below;
+    QTabWidget *m_beside;
     QLabel *m_status;
     QProgressBar *m_progress;
     QPushButton *m_cancel;
@@ -108,4 +133,5 @@ private:
     std::uint64_t m_readVersion = 0;
     std::uint64_t m_textVersion = 1;
     quint64 m_request = 0;
+    Arrangement m_arrangement = Arrangement::Tall;
 };

@@ -5,6 +5,7 @@
 #include "core/address/DottedAddress.h"
 #include "core/summary/Wildcard.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,15 +38,17 @@ WildcardPanel::WildcardPanel(QWidget *parent)
       m_ranges(new QLabel(this)), m_address(new QLineEdit(this)), m_match(new QLabel(this))
 {
     m_wildcard->setObjectName(QStringLiteral("wildcardInput"));
-    m_wildcard->setPlaceholderText(QStringLiteral("地址 反掩码，如 10.0.0.0 0.0.0.191"));
+    m_wildcard->setPlaceholderText(QStringLiteral("如 10.0.0.0 0.0.0.191"));
     m_wildcard->setAccessibleName(QStringLiteral("地址和反掩码"));
     m_address->setObjectName(QStringLiteral("matchInput"));
     m_address->setPlaceholderText(QStringLiteral("要检查的地址"));
     m_address->setAccessibleName(QStringLiteral("要检查的地址"));
     for (QLabel *label : {m_count, m_lowest, m_highest, m_ranges, m_match})
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_ranges->setWordWrap(true);
     m_ranges->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Reasons and answers may be long: they wrap.
+    m_count->setWordWrap(true);
+    m_match->setWordWrap(true);
 
     auto *layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("地址 反掩码："), m_wildcard);
@@ -56,8 +59,30 @@ WildcardPanel::WildcardPanel(QWidget *parent)
     layout->addRow(QStringLiteral("检查地址："), m_address);
     layout->addRow(QString(), m_match);
 
+    setLeastWidths();
+
     connect(m_wildcard, &QLineEdit::textChanged, this, &WildcardPanel::update);
     connect(m_address, &QLineEdit::textChanged, this, &WildcardPanel::update);
+}
+
+void WildcardPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        setLeastWidths();
+    QGroupBox::changeEvent(event);
+}
+
+void WildcardPanel::setLeastWidths()
+{
+    // A range is one line, never broken at its dash; the widest one always has room.
+    m_ranges->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255–255.255.255.255")));
+    // The placeholders show whole.
+    for (QLineEdit *input : {m_wildcard, m_address}) {
+        const QMargins margins = input->textMargins();
+        input->setMinimumWidth(fontMetrics().horizontalAdvance(input->placeholderText()) +
+                               margins.left() + margins.right() + 16);
+    }
 }
 
 QString WildcardPanel::countText() const

@@ -27,7 +27,11 @@ public:
     QString rangesText() const;
     QString matchText() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void setLeastWidths();
     void update();
 
     QLineEdit *m_wildcard;
