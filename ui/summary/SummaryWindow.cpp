@@ -215,6 +215,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     layout->addLayout(columns, 1);
     layout->addLayout(statusRow);
     resize(1200, 760);
+    placeBeside(*this, form);
 
     m_delay->setSingleShot(true);
     m_delay->setInterval(150);
