@@ -65,6 +65,12 @@ int main(int argc, char **argv)
     TApplication::setDesktopFileName(QStringLiteral("org.tolvane.SubnetSplitter"));
     TForm1 Form1;
     addWindowFeatures(Form1);
+    // "--open-window NAME" opens that window beside the main one, once it is on the screen.
+    QStringList arguments = TApplication::arguments();
+    if (const auto error = openRequestedWindows(Form1, arguments)) {
+        std::fprintf(stderr, "tolvane-subnet: %s\n", error->toUtf8().constData());
+        return 1;
+    }
     Form1.setWindowIconText(TApplication::title());
     exitAfterFirstFrameIfAsked(Form1);
     Form1.show();
@@ -72,6 +78,6 @@ int main(int argc, char **argv)
     // keystrokes would reach no input.
     Form1.activateWindow();
     // A plan file named on the command line opens in the planner (Qt took its own options).
-    PlanWindow::openArguments(Form1, TApplication::arguments());
+    PlanWindow::openArguments(Form1, arguments);
     return TApplication::exec();
 }

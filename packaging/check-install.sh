@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build into a staging folder as under /usr and checks what a desktop needs:
-# valid desktop entry and AppStream data, both icons, the manual page and the copyright and
-# changelog Debian expects, and that the installed program shows its first frame in the Song
-# face.
+# valid desktop entry and AppStream data, both icons, the manual page, the manual F1 opens,
+# the copyright and changelog Debian expects, and that the installed program shows its first
+# frame in the Song face.
 set -euo pipefail
 build=$1
 stage=$2
@@ -16,7 +16,8 @@ desktop-file-validate "$usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml"
 test -s "$usr/share/icons/hicolor/32x32/apps/$id.png"
 test -s "$usr/share/icons/hicolor/scalable/apps/$id.svg"
-for file in man/man1/tolvane-subnet.1.gz doc/tolvane-subnet/copyright doc/tolvane-subnet/changelog.gz; do
+for file in man/man1/tolvane-subnet.1.gz doc/tolvane-subnet/copyright doc/tolvane-subnet/changelog.gz \
+    tolvane-subnet/manual.html; do
     test -s "$usr/share/$file"
 done
 

@@ -22,9 +22,12 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "$*"; exit 1; }
 
-# Weston places a new window anywhere on its output; the window's frame is found on the screen.
+# Weston places a new window anywhere on its output; the window's frame is found on the screen,
+# against a black background of the test's own (the desktop shell's default one is a pattern
+# where its images are installed).
 width=800 height=600
-printf '[core]\nidle-time=0\n[shell]\nlocking=false\npanel-position=none\n' >"$work/weston.ini"
+printf '[core]\nidle-time=0\n[shell]\nlocking=false\npanel-position=none\nbackground-color=0xff000000\n' \
+    >"$work/weston.ini"
 XDG_RUNTIME_DIR=$work weston --config="$work/weston.ini" --backend=x11-backend.so --use-pixman \
     --width=$width --height=$height --socket=wayland-tolvane >"$work/weston.log" 2>&1 &
 pids+=($!)

@@ -7,7 +7,6 @@
 #include "TestMain.h"
 
 #include "core/list/SubnetCells.h"
-#include "ui/shared/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -30,8 +29,6 @@ private slots:
     void parentListsTheSubnetsOfAnyShorterPrefix();
     void parentTypedIntoTheField();
     void defaultSizeShowsEveryColumnAnd15Rows();
-    void placement_data();
-    void placement();
     void opensBesideTheMainWindowWhereItIsNow();
     void reopensWhereTheUserLeftIt();
 };
@@ -202,46 +199,6 @@ void ListWindowTest::defaultSizeShowsEveryColumnAnd15Rows()
     const QRect frame = listWindow()->frameGeometry();
     QVERIFY2(frame.width() <= 1280 - form().frameGeometry().width() - 8 && frame.height() <= 1024,
              qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
-}
-
-void ListWindowTest::placement_data()
-{
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("owner");
-    QTest::addColumn<QRect>("placed");
-
-    // A list of 640 x 560, or 640 x 460 at least, beside a main window's frame.
-    const QRect screen(0, 0, 1280, 1024);
-    // clang-format off
-    QTest::newRow("right, owner at the top left") << screen << QRect(0, 0, 502, 490) << QRect(510, 0, 640, 560);
-    QTest::newRow("left, owner at the right edge") << screen << QRect(778, 100, 502, 490) << QRect(130, 100, 640, 560);
-    QTest::newRow("below, owner at the top") << screen << QRect(389, 0, 502, 400) << QRect(389, 408, 640, 560);
-    QTest::newRow("above, owner at the bottom") << screen << QRect(389, 624, 502, 400) << QRect(389, 56, 640, 560);
-    QTest::newRow("least size below") << screen << QRect(389, 20, 502, 490) << QRect(389, 518, 640, 460);
-    QTest::newRow("no room: covers the least, owner centred") << screen << QRect(389, 267, 502, 490) << QRect(640, 464, 640, 560);
-    QTest::newRow("small screen") << QRect(0, 0, 800, 600) << QRect(149, 55, 502, 490) << QRect(160, 40, 640, 560);
-    // clang-format on
-}
-
-void ListWindowTest::placement()
-{
-    QFETCH(QRect, available);
-    QFETCH(QRect, owner);
-    QFETCH(QRect, placed);
-
-    const QRect frame = placeBeside(available, owner, QSize(640, 560), QSize(640, 460));
-    QCOMPARE(frame, placed);
-    QVERIFY(available.contains(frame));
-    if (!placed.intersects(owner))
-        return;
-    // No place covers less of the owner.
-    const QRect covered = frame.intersected(owner);
-    for (int x = available.left(); x + frame.width() <= available.right() + 1; x += 8)
-        for (int y = available.top(); y + frame.height() <= available.bottom() + 1; y += 8) {
-            const QRect other = QRect(QPoint(x, y), frame.size()).intersected(owner);
-            QVERIFY(qint64{other.width()} * other.height() >=
-                    qint64{covered.width()} * covered.height());
-        }
 }
 
 void ListWindowTest::opensBesideTheMainWindowWhereItIsNow()

@@ -7,23 +7,22 @@
 #include "ui/list/SubnetTableModel.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
+#include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
 #include "ui/shared/ReadableText.h"
-#include "ui/shared/WindowPlacement.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 
@@ -192,15 +191,20 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     // room, at least 15 rows in a window 1.6 times as wide, where the heading takes 3 lines.
     const int line = m_heading->fontMetrics().lineSpacing();
     m_heading->setFixedHeight(5 * line + 2);
-    m_defaultSize = sizeHint();
-    m_leastSize =
-        QSize(m_defaultSize.width() * 8 / 5,
-              m_defaultSize.height() - 5 * m_view->rowHeight() -
+    const QSize defaultSize = sizeHint();
+    const QSize leastSize =
+        QSize(defaultSize.width() * 8 / 5,
+              defaultSize.height() - 5 * m_view->rowHeight() -
                   std::max(0, 5 * line - std::max(3 * line, controls->sizeHint().height())));
 
-    // Placed before the native window exists, so that the window manager is told the position
-    // rather than choosing its own.
-    place();
+    resize(defaultSize);
+    placeBeside(*this, form, leastSize);
+
+    m_manual = new QAction(QStringLiteral("使用说明"), this);
+    m_manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(m_manual, &QAction::triggered, this,
+            [this] { openManual(*this, QStringLiteral("list")); });
+    addAction(m_manual);
 
     connect(&form, &TForm1::refreshed, this, &SubnetListWindow::follow);
     connect(m_parentInput, &QSpinBox::valueChanged, this, &SubnetListWindow::follow);
@@ -214,10 +218,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
 
 SubnetListWindow *SubnetListWindow::showFor(TForm1 &form)
 {
-    return showOwnWindow<SubnetListWindow>(form, [](SubnetListWindow &window) {
-        if (!window.isVisible())
-            window.place(); // beside the main window where it is now, or where the user left it
-    });
+    return showOwnWindow<SubnetListWindow>(form);
 }
 
 void SubnetListWindow::showEvent(QShowEvent *event)
@@ -225,35 +226,6 @@ void SubnetListWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     follow();
     m_view->scrollTo(m_view->currentIndex());
-}
-
-void SubnetListWindow::place()
-{
-    const QScreen *screen = m_form.screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // The list's frame is taken to be as wide as the main window's.
-    const QRect form = m_form.frameGeometry();
-    const QSize decoration = form.size() - m_form.size();
-    if (m_leftAt) {
-        move(*m_leftAt);
-    } else {
-        const QRect frame =
-            placeBeside(available, form, m_defaultSize + decoration, m_leastSize + decoration);
-        resize(frame.size() - decoration);
-        move(frame.topLeft());
-    }
-    m_placedAt = pos();
-}
-
-void SubnetListWindow::hideEvent(QHideEvent *event)
-{
-    // Closed where the user moved it: it opens there again. The window lives as long as the
-    // main window, that is as long as the program runs.
-    if (!event->spontaneous() && pos() != m_placedAt)
-        m_leftAt = pos();
-    QWidget::hideEvent(event);
 }
 
 void SubnetListWindow::follow()
@@ -431,6 +403,8 @@ void SubnetListWindow::showMenu(const QPoint &globalPos)
     menu.addSeparator();
     menu.addAction(QStringLiteral("导出 CSV…"), this, &SubnetListWindow::exportCsv)
         ->setEnabled(m_exportButton->isEnabled());
+    menu.addSeparator();
+    menu.addAction(m_manual);
     menu.exec(globalPos);
 }
 

@@ -5,13 +5,12 @@
 #include "ui/shared/CsvExport.h"
 
 #include <QPointer>
-#include <QSize>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class LargeTableView;
+class QAction;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
@@ -68,7 +67,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -79,7 +77,6 @@ private:
     void exportDone(CsvExport::Result result);
     void showError(const QString &text);
     void setHeading(const QString &text);
-    void place();
 
     TForm1 &m_form;
     // In reading order: screen readers meet the children in the order they were made.
@@ -89,6 +86,7 @@ private:
     LargeTableView *m_view;
     QLabel *m_exportStatus;
     QPushButton *m_exportButton;
+    QAction *m_manual; // 使用说明, F1
     QPointer<CsvExport> m_export;
     QPointer<QProgressDialog> m_progress;
     PathChooser m_choosePath;
@@ -99,8 +97,4 @@ private:
     std::uint32_t m_followedRow = 0;
     QString m_headingSource; // the heading's text before it was broken into lines
     int m_headingWidth = -1;
-    QSize m_defaultSize;
-    QSize m_leastSize;
-    QPoint m_placedAt;              // where place() put the window
-    std::optional<QPoint> m_leftAt; // where the user left it
 };

@@ -7,20 +7,11 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
-void placeBeside(QWidget &window, const QWidget &anchor)
-{
-    const QScreen *screen = anchor.screen();
-    if (!screen)
-        return;
-    const QRect owner = anchor.frameGeometry();
-    const QSize decoration = owner.size() - anchor.size(); // taken to be the same for both
-    const QSize size = window.size() + decoration;
-    const QRect frame = placeBeside(screen->availableGeometry(), owner, size, size);
-    window.resize(frame.size() - decoration);
-    window.move(frame.topLeft());
-}
+#include <algorithm>
+#include <optional>
 
 void openWarning(QWidget &parent, const QString &title, const QString &text,
                  const QString &objectName)
@@ -57,7 +48,97 @@ private:
     QWidget &m_window;
 };
 
+const QString PlacementName = QStringLiteral("placement beside the main window");
+
+// The height of a window's title bar: as the window manager drew it, at least as the style
+// would draw one (where no frame is known yet, or the platform draws none).
+int titleBarHeight(const QWidget &window)
+{
+    return std::max(window.geometry().top() - window.frameGeometry().top(),
+                    window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+}
+
+// Puts its window beside the anchor each time it is shown, until the user places it.
+class Placement : public QObject
+{
+public:
+    Placement(QWidget &window, const QWidget &anchor, QSize least)
+        : QObject(&window), m_window(window), m_anchor(anchor), m_preferred(window.size()),
+          m_least(least.isValid() ? least : window.size())
+    {
+        setObjectName(PlacementName);
+        window.installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window || event->spontaneous())
+            return false;
+        if (event->type() == QEvent::Show) {
+            place();
+        } else if (event->type() == QEvent::Hide) {
+            // Closed where the user moved or sized it: it opens there again. The window lives as
+            // long as the main window, that is as long as the program runs.
+            const QRect now(m_window.pos(), m_window.size());
+            if (now != m_placed)
+                m_left = now;
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        if (m_left) {
+            m_window.resize(m_left->size());
+            m_window.move(m_left->topLeft());
+        } else if (const QScreen *screen = m_anchor.screen()) {
+            const QRect owner = m_anchor.frameGeometry();
+            // The window's frame is taken to be as thick as the anchor's.
+            const QSize decoration = owner.size() - m_anchor.size();
+            const QSize minimum = m_least != m_preferred            ? m_least
+                                  : m_window.minimumSize().isNull() ? m_window.minimumSizeHint()
+                                                                    : m_window.minimumSize();
+            const QRect frame =
+                placeBeside(screen->availableGeometry(), owner,
+                            {m_preferred + decoration, m_least + decoration, minimum + decoration},
+                            otherTitleBars());
+            m_window.resize(frame.size() - decoration);
+            m_window.move(frame.topLeft());
+        }
+        m_placed = QRect(m_window.pos(), m_window.size());
+    }
+
+    QList<QRect> otherTitleBars() const
+    {
+        QList<QRect> bars;
+        for (const QObject *child : m_anchor.findChildren<QObject *>(PlacementName)) {
+            const auto *other = dynamic_cast<const Placement *>(child);
+            if (!other || other == this || !other->m_window.isVisible())
+                continue;
+            const QRect frame = other->m_window.frameGeometry();
+            bars.append(
+                QRect(frame.topLeft(), QSize(frame.width(), titleBarHeight(other->m_window))));
+        }
+        return bars;
+    }
+
+    QWidget &m_window;
+    const QWidget &m_anchor;
+    QSize m_preferred;
+    QSize m_least;
+    QRect m_placed;              // where the window was put
+    std::optional<QRect> m_left; // where the user left it
+};
+
 } // namespace
+
+void placeBeside(QWidget &window, const QWidget &anchor, QSize least)
+{
+    new Placement(window, anchor, least);
+}
 
 void closeOnEscape(QWidget &window)
 {

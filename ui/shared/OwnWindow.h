@@ -6,10 +6,14 @@
 
 // What every window beside the main one does when it is made and opened.
 
-// Moves a window that is not shown yet beside `anchor`, covering as little of it as the
-// screen allows (see WindowPlacement.h), before its native window exists, so that the window
+// Opens `window` beside `anchor` from now on, each time it is shown, covering as little of the
+// anchor and of the title bars of the anchor's other windows as the screen allows (see
+// WindowPlacement.h): at its present size, or at `least` where one is given; where there is
+// no room for either, shrunk to fit, as far as `least` or else its minimum size. Once
+// the user has moved or resized it, it opens where they left it for the rest of the run. The
+// first placement is made at once, before the native window exists, so that the window
 // manager is told the position rather than choosing its own.
-void placeBeside(QWidget &window, const QWidget &anchor);
+void placeBeside(QWidget &window, const QWidget &anchor, QSize least = {});
 
 // A warning over `parent`, named `objectName`, in lines of a readable width: window-modal and
 // not waited for, so the main window stays usable; it deletes itself when closed.

@@ -247,6 +247,8 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     setMinimumSize(layout->totalMinimumSize());
     arrange(Arrangement::Tall);
     resize(minimumSize().expandedTo(QSize(1200, 760)));
+    // Below the main window on a low screen, in the low arrangement.
+    placeBeside(*this, form, minimumSize());
 
     m_delay->setSingleShot(true);
     m_delay->setInterval(150);
