@@ -233,7 +233,8 @@ void ToolWindowsTest::keepsWhereTheUserLeftIt()
     QVERIFY2(covered * 4 <= area(form().frameGeometry()), qPrintable(QString::number(covered)));
 
     // Moved and sized by the user: there, whatever the main window does.
-    const QRect chosen(tool->pos() + QPoint(37, 23), tool->size() - QSize(20, 10));
+    const QRect chosen(tool->pos() + QPoint(37, 23),
+                       (tool->size() - QSize(20, 10)).expandedTo(tool->minimumSize()));
     tool->move(chosen.topLeft());
     tool->resize(chosen.size());
     QTest::keyClick(tool, Qt::Key_Escape);
