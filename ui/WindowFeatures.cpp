@@ -3,6 +3,7 @@
 
 #include "core/address/DottedAddress.h"
 #include "core/summary/Wildcard.h"
+#include "ui/ipv6/Ipv6Window.h"
 #include "ui/list/SubnetListWindow.h"
 #include "ui/main/AddressPaste.h"
 #include "ui/main/Unit1.h"
@@ -44,10 +45,15 @@ void addWindowFeatures(TForm1 &form)
     QAction *summarize = addWindowEntry(form, QStringLiteral("路由汇总…"),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                                         [](TForm1 &f) { SummaryWindow::showFor(f); });
-    form.addMenuEntries([&form, listSubnets, plan, summarize](QMenu &menu) {
+    // Ctrl+Shift+6, as "IPv6": no standard key binds it either.
+    QAction *ipv6 = addWindowEntry(form, QStringLiteral("IPv6 子网…"),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_6),
+                                   [](TForm1 &f) { Ipv6Window::showFor(f); });
+    form.addMenuEntries([&form, listSubnets, plan, summarize, ipv6](QMenu &menu) {
         menu.addAction(listSubnets);
         menu.addAction(plan);
         menu.addAction(summarize);
+        menu.addAction(ipv6);
         menu.addAction(QStringLiteral("复制反掩码"), &form, [&form] {
             QGuiApplication::clipboard()->setText(
                 QString::fromStdString(dottedAddress(summary::wildcardOf(form.prefixLength()))));
