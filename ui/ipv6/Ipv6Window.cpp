@@ -16,6 +16,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace {
 
 QString fromUtf8(const std::string &text)
@@ -106,8 +108,13 @@ Ipv6Window::Ipv6Window(TForm1 &form)
         } else {
             m_binary->setFont(fixed);
             m_binary->setTextFormat(Qt::PlainText);
-            m_binary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            m_binary->setFixedHeight(2 * QFontMetrics(fixed).lineSpacing() + 4);
+            // Not selectable: a selectable label keeps a text document that every key would
+            // build again. "复制全部结果" copies the bits.
+            // Of a fixed size, so that a new text lays nothing out again: 70 characters a
+            // line at the most (four groups, their spaces and the boundary's "| ").
+            const QFontMetrics metrics(fixed);
+            m_binary->setFixedSize(metrics.horizontalAdvance(QString(70, u'0')) + 2,
+                                   2 * metrics.lineSpacing() + 4);
         }
         shown->setObjectName(QStringLiteral("field%1").arg(k));
         shown->setAccessibleName(labelOf(which));
@@ -131,7 +138,11 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')) * 84, sizeHint().height());
+    // The reason's line changes with every refused text; the window's smallest size must not
+    // be worked out again at every key.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(layout->minimumSize());
+    resize(std::max(width(), sizeHint().width()), sizeHint().height());
     placeBeside(*this, form);
 
     connect(m_input, &QLineEdit::textChanged, this, &Ipv6Window::addressEdited);
@@ -204,8 +215,11 @@ void Ipv6Window::showResults()
         const QString text = fromUtf8(m_report[static_cast<std::size_t>(k)]);
         QWidget *shown = m_fields[static_cast<std::size_t>(k)];
         if (auto *line = qobject_cast<QLineEdit *>(shown)) {
-            line->setText(text);
-            line->setCursorPosition(0);
+            // Most fields stay as they were at a key; only the others are painted again.
+            if (line->text() != text) {
+                line->setText(text);
+                line->setCursorPosition(0);
+            }
         } else {
             m_binary->setText(text);
         }
