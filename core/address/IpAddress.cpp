@@ -67,6 +67,26 @@ IpAddress withHostBitsSet(IpAddress address, int length)
     return address;
 }
 
+IpAddress nextNetwork(IpAddress network, int length)
+{
+    const int step = network.width() - length; // the bit, from the low end, that is added to
+    if (step >= 128)
+        return network; // ::/0 is the whole space: its next one is itself
+    if (step >= 64) {
+        network.high += std::uint64_t{1} << (step - 64);
+    } else {
+        const std::uint64_t before = network.low;
+        network.low += std::uint64_t{1} << step;
+        if (network.low < before)
+            ++network.high; // carried
+    }
+    if (network.family == Family::V4) {
+        network.low &= 0xFFFF'FFFF;
+        network.high = 0;
+    }
+    return network;
+}
+
 IpPrefix::IpPrefix(IpAddress address, int length)
     : m_network(withHostBitsCleared(address, length)), m_length(length)
 {}

@@ -52,6 +52,10 @@ struct IpAddress {
 IpAddress withHostBitsCleared(IpAddress address, int length);
 IpAddress withHostBitsSet(IpAddress address, int length);
 
+// The network of `length` bits right after `network`: 2^(width - length) added, wrapping to
+// the first address past the last.
+IpAddress nextNetwork(IpAddress network, int length);
+
 // A network: an address whose host bits are clear, and its prefix length (0..width).
 class IpPrefix
 {
