@@ -216,6 +216,18 @@ TEST(IpPrefix, NetworkAndLastMatchABitModelAtEveryLength)
     }
 }
 
+TEST(IpPrefix, NextNetworkCarriesAcrossTheHalvesAndWrapsAtTheEnd)
+{
+    const IpAddress half = IpAddress::v6(0x20010db800000000, 0x8000000000000000);
+    EXPECT_EQ(nextNetwork(half, 65), IpAddress::v6(0x20010db800000001, 0));
+    EXPECT_EQ(nextNetwork(IpAddress::v6(0x20010db800000000, 0), 64),
+              IpAddress::v6(0x20010db800000001, 0));
+    EXPECT_EQ(nextNetwork(IpAddress::v6(~0ULL, ~0ULL), 128), IpAddress::v6(0, 0));
+    EXPECT_EQ(nextNetwork(IpAddress::v6(0xFFFF000000000000, 0), 16), IpAddress::v6(0, 0));
+    EXPECT_EQ(nextNetwork(IpAddress::v4(0xC0A80100), 24), IpAddress::v4(0xC0A80200));
+    EXPECT_EQ(nextNetwork(IpAddress::v4(0xFFFFFF00), 24), IpAddress::v4(0));
+}
+
 TEST(IpPrefix, FamiliesNeverHoldEachOther)
 {
     EXPECT_FALSE(IpPrefix(IpAddress::v6(0, 0), 0).contains(IpAddress::v4(0)));
