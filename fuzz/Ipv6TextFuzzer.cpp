@@ -2,8 +2,10 @@
 // IPv6 address texts from arbitrary bytes: reading never fails, white space around a text
 // does not change what it reads as, every refusal says why, and every address read prints
 // back, in canonical and in full form, to a text that reads as the same address, zone and
-// prefix.
+// prefix. Every field of the IPv6 window is computed for what was read, at its prefix length
+// and at /0, with the same bytes as the MAC address, for the sanitizers to watch.
 
+#include "core/address/Ipv6Report.h"
 #include "core/address/Ipv6Text.h"
 
 #include <cstdint>
@@ -46,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Require(std::get<Ipv6Text>(padded) == read);
         Require(read.address.family == Family::V6);
         Require(!read.prefix || (*read.prefix >= 0 && *read.prefix <= 128));
+        for (const int prefix : {read.prefix.value_or(64), 0})
+            Require(!field(ipv6Report(read, prefix, text), Ipv6Field::Canonical).empty());
         for (const std::string &form : {canonicalText(read.address), fullText(read.address)}) {
             const Ipv6Reading again = readIpv6Text(Written(read, form));
             Require(std::holds_alternative<Ipv6Text>(again) && std::get<Ipv6Text>(again) == read);

@@ -45,10 +45,11 @@ std::vector<std::string> reverseZones(const IpPrefix &prefix)
     for (std::uint64_t k = 0; k < count; ++k) {
         // The k-th /boundary inside the prefix: k in the bits just above the boundary.
         IpAddress zone = prefix.network();
+        // No shift reaches 128 bits up, where only the one zone of ::/0 lies, with k = 0.
         const int shift = zone.width() - boundary;
-        if (shift >= 64)
+        if (shift >= 64 && shift < 128)
             zone.high |= k << (shift - 64);
-        else
+        else if (shift < 64)
             zone.low |= k << shift;
         zones.push_back(reversed(zone, labels));
     }
