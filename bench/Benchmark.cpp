@@ -8,6 +8,7 @@
 //             rows, scrolling, peak memory, and the CSV export against a plain write
 
 #include "PeakMemory.h"
+#include "Samples.h"
 #include "core/calc/SubnetCalculator.h"
 #include "core/list/SubnetRecords.h"
 #include "reference/SubnetReference.h"
@@ -47,18 +48,6 @@ extern char **environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double microseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double percentile(std::vector<double> samples, double fraction)
-{
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-    return samples[index];
-}
 
 void coreFigures()
 {

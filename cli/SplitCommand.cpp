@@ -2,6 +2,7 @@
 #include "cli/SplitCommand.h"
 
 #include "cli/Arguments.h"
+#include "cli/Ipv6Split.h"
 #include "cli/TextTable.h"
 #include "core/list/SubnetCells.h"
 #include "core/list/SubnetRecords.h"
@@ -103,6 +104,10 @@ int runSplit(CommandArguments arguments, std::ostream &out, std::ostream &)
         throw UsageError("缺少 PREFIX（子网的掩码位数，如 24）");
     if (parsed.positional.size() > 2)
         throw UsageError("多余的参数 " + quotedArgument(parsed.positional[2]));
+    const std::string_view networkText = parsed.positional[0];
+    if (networkText.find(':') != std::string_view::npos ||
+        networkText.find("\uFF1A") != std::string_view::npos)
+        return splitIpv6(parsed.positional[0], parsed.positional[1], parsed.has("--csv"), out);
     const auto network = readParent(parsed.positional[0]);
     if (const auto *error = std::get_if<BlockError>(&network))
         throw UsageError("NETWORK " + error->reason);
@@ -124,8 +129,10 @@ Command splitCommand()
         "split",
         "split NETWORK PREFIX [--csv]",
         "列出 NETWORK 按 /PREFIX 分成的每个子网（序号、子网、第一个和最后一个可用地址、\n"
-        "      广播地址、可用主机数），边算边输出，行数再多内存也不增长",
+        "      广播地址、可用主机数；IPv6 为序号、子网、第一个和最后一个地址、地址数），\n"
+        "      边算边输出，行数再多内存也不增长",
         "split 192.168.1.0/24 26\n"
+        "split 2001:db8::/48 64\n"
         "split 10.0.0.0/8 24 --csv > 子网.csv",
         runSplit,
     };

@@ -3,6 +3,7 @@
 
 #include "core/address/DottedAddress.h"
 #include "core/summary/Wildcard.h"
+#include "ui/ipv6/Ipv6Window.h"
 #include "ui/list/SubnetListWindow.h"
 #include "ui/main/AddressPaste.h"
 #include "ui/main/Unit1.h"
@@ -35,6 +36,9 @@ const ToolWindow toolWindows[] = {
      [](TForm1 &form) { PlanWindow::showFor(form); }},
     {QLatin1StringView("summary"), "路由汇总…", Qt::CTRL | Qt::SHIFT | Qt::Key_R,
      [](TForm1 &form) { SummaryWindow::showFor(form); }},
+    // Ctrl+Shift+6, as "IPv6": no standard key binds it either.
+    {QLatin1StringView("ipv6"), "IPv6 子网…", Qt::CTRL | Qt::SHIFT | Qt::Key_6,
+     [](TForm1 &form) { Ipv6Window::showFor(form); }},
 };
 
 QAction *addEntry(TForm1 &form, const QString &text, const QKeySequence &keys,

@@ -111,21 +111,10 @@ std::string_view SkipSpaces(std::string_view text)
     return text;
 }
 
-// A piece of the user's text for a message, as they wrote it: whole characters, and at most
-// 20 of them for a tooltip.
+// A piece of the user's text for a message, as they wrote it.
 std::string Quoted(const Folded &folded, std::string_view part)
 {
-    constexpr int Longest = 20;
-    const std::string_view text = folded.original(part);
-    std::size_t cut = 0;
-    for (int characters = 0; cut < text.size(); ++characters) {
-        if (characters == Longest)
-            return std::string(text.substr(0, cut)) + "…";
-        ++cut;
-        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            ++cut; // the rest of a UTF-8 sequence
-    }
-    return std::string(text);
+    return shortenedText(folded.original(part));
 }
 
 // A run of decimal digits, its value held at `cap` once it passes it so that no run of
@@ -311,6 +300,20 @@ std::optional<AddressReading> ReadResultsText(const Folded &folded, std::string_
 }
 
 } // namespace
+
+std::string shortenedText(std::string_view utf8)
+{
+    constexpr int Longest = 20;
+    std::size_t cut = 0;
+    for (int characters = 0; cut < utf8.size(); ++characters) {
+        if (characters == Longest)
+            return std::string(utf8.substr(0, cut)) + "…";
+        ++cut;
+        while (cut < utf8.size() && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            ++cut; // the rest of a UTF-8 sequence
+    }
+    return std::string(utf8);
+}
 
 std::string foldAddressText(std::string_view utf8)
 {

@@ -60,6 +60,10 @@ using AddressReading = std::variant<NotAnAddress, AddressText, WrongAddress>;
 // stay as they are.
 std::string foldAddressText(std::string_view utf8);
 
+// A piece of text as a reason quotes it: whole UTF-8 characters, at most 20 of them and "…"
+// after them when there were more, so that a reason fits a tooltip.
+std::string shortenedText(std::string_view utf8);
+
 // Reads UTF-8 text (any bytes: what is not valid UTF-8 is simply not an address character).
 AddressReading readAddressText(std::string_view utf8);
 

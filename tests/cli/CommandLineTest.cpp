@@ -369,7 +369,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "tolvane-subnet split: NETWORK 父网络 10.1.0.0/8 不是网络地址，应为 10.0.0.0/8"},
         UsageCase{"split_extra",
                   {"split", "10.0.0.0/8", "24", "25"},
-                  "tolvane-subnet split: 多余的参数 “25”"}),
+                  "tolvane-subnet split: 多余的参数 “25”"},
+        UsageCase{"split_ipv6_prefix_above_128",
+                  {"split", "2001:db8::/48", "129"},
+                  "tolvane-subnet split: PREFIX “129” 不是 0..128 的前缀长度"},
+        UsageCase{"split_ipv6_prefix_shorter",
+                  {"split", "2001:db8::/48", "/40"},
+                  "tolvane-subnet split: PREFIX “/40” 比网络 2001:db8::/48 的 /48 短"},
+        UsageCase{
+            "split_ipv6_host_bits",
+            {"split", "2001:db8::1/48", "64"},
+            "tolvane-subnet split: NETWORK “2001:db8::1/48” 不是网络地址，应为 2001:db8::/48"},
+        UsageCase{"split_ipv6_without_length",
+                  {"split", "2001:db8::", "64"},
+                  "tolvane-subnet split: NETWORK “2001:db8::” 缺少前缀长度，如 2001:db8::/48"},
+        UsageCase{"split_ipv6_wrong_group",
+                  {"split", "2001:db8:12345::/48", "64"},
+                  "tolvane-subnet split: NETWORK “2001:db8:12345::/48”：第 3 组 12345 超过 4 "
+                  "位十六进制"}),
     RowName());
 
 } // namespace

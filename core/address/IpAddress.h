@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// One address and one prefix type for both families. The value is 128 bits in two halves;
+// an IPv4 address keeps its 32 bits in the low half, so that every operation here (masks,
+// network, last address, counts) is written once and serves /0..32 and /0..128 alike.
+
+enum class Family : std::uint8_t { V4, V6 };
+
+// How many bits an address of `family` has: 32 or 128.
+constexpr int widthOf(Family family)
+{
+    return family == Family::V4 ? 32 : 128;
+}
+
+struct IpAddress {
+    std::uint64_t high = 0; // IPv6 bits 0..63 (the first group in the top bits); 0 for IPv4
+    std::uint64_t low = 0;  // IPv6 bits 64..127; an IPv4 address in its low 32 bits
+    Family family = Family::V6;
+
+    static constexpr IpAddress v4(std::uint32_t value) { return {0, value, Family::V4}; }
+    static constexpr IpAddress v6(std::uint64_t high, std::uint64_t low)
+    {
+        return {high, low, Family::V6};
+    }
+
+    int width() const { return widthOf(family); }
+    std::uint32_t v4Value() const { return static_cast<std::uint32_t>(low); }
+    // The 16-bit group `index` (0..7) of an IPv6 address, the first one written first.
+    std::uint16_t group(int index) const;
+    // Bit `index` counted from the first (most significant) one, 0..width()-1.
+    bool bit(int index) const;
+
+    // Family first, then value: IPv4 addresses sort before IPv6 ones.
+    auto operator<=>(const IpAddress &other) const
+    {
+        if (const auto order = family <=> other.family; order != 0)
+            return order;
+        if (const auto order = high <=> other.high; order != 0)
+            return order;
+        return low <=> other.low;
+    }
+    bool operator==(const IpAddress &) const = default;
+};
+
+// The address with its bits from `length` on (the host part) cleared, or set.
+IpAddress withHostBitsCleared(IpAddress address, int length);
+IpAddress withHostBitsSet(IpAddress address, int length);
+
+// The network of `length` bits right after `network`: 2^(width - length) added, wrapping to
+// the first address past the last.
+IpAddress nextNetwork(IpAddress network, int length);
+
+// A network: an address whose host bits are clear, and its prefix length (0..width).
+class IpPrefix
+{
+public:
+    // The prefix of `length` bits that holds `address`; `length` must be within 0..width.
+    IpPrefix(IpAddress address, int length);
+
+    IpAddress network() const { return m_network; }
+    int length() const { return m_length; }
+    Family family() const { return m_network.family; }
+    IpAddress first() const { return m_network; }
+    IpAddress last() const { return withHostBitsSet(m_network, m_length); }
+    bool contains(IpAddress address) const;
+
+    bool operator==(const IpPrefix &) const = default;
+
+private:
+    IpAddress m_network;
+    int m_length;
+};
+
+// 2^exponent in decimal, exactly, for exponents 0..128: "340282366920938463463374607431768211456".
+std::string powerOfTwoText(int exponent);
+// Decimal digits with "," between groups of three: "1,208,925,819,614,629,174,706,176".
+std::string withThousands(const std::string &digits);
+// How many addresses the prefix holds, exactly: 2^(width - length).
+std::string addressCountText(const IpPrefix &prefix);
+// How many /sub networks the prefix holds (2^(sub - length)); nothing when sub is shorter.
+std::optional<std::string> subnetCountText(const IpPrefix &prefix, int sub);

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+#include "ui/ipv6/Ipv6Window.h"
+
+#include "ui/main/Unit1.h"
+#include "ui/shared/OwnWindow.h"
+
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString labelOf(Ipv6Field field)
+{
+    return QString::fromUtf8(ipv6FieldLabel(field));
+}
+
+} // namespace
+
+Ipv6Window::Ipv6Window(TForm1 &form)
+    : QWidget(&form, Qt::Window), m_input(new QLineEdit(this)), m_reason(new QLabel(this)),
+      m_prefix(new QSpinBox(this)), m_slider(new QSlider(Qt::Horizontal, this)),
+      m_mac(new QLineEdit(this)), m_binary(new QLabel(this)),
+      m_copyAll(new QPushButton(QStringLiteral("复制全部结果"), this)),
+      m_copyCanonical(new QPushButton(QStringLiteral("复制规范形式"), this)),
+      m_copyNetwork(new QPushButton(QStringLiteral("复制网络"), this))
+{
+    setObjectName(QStringLiteral("Ipv6Window"));
+    setWindowTitle(QStringLiteral("IPv6 子网"));
+    setAccessibleName(QStringLiteral("IPv6 子网"));
+    setFont(TForm1::windowFont()); // windows do not inherit their parent's font
+
+    m_input->setObjectName(QStringLiteral("address"));
+    m_input->setAccessibleName(QStringLiteral("IPv6 地址"));
+    m_input->setPlaceholderText(QStringLiteral("如 2001:db8::1/64 或 fe80::1%eth0"));
+    m_input->setToolTip(QStringLiteral("IPv6 地址，可带区域（%eth0）和前缀长度（/64）"));
+    // The reason a text is refused, in its own line so that the results do not move.
+    m_reason->setObjectName(QStringLiteral("reason"));
+    m_reason->setTextFormat(Qt::PlainText);
+    m_reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing());
+    QPalette warning = m_reason->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    m_reason->setPalette(warning);
+
+    m_prefix->setObjectName(QStringLiteral("prefix"));
+    m_prefix->setAccessibleName(QStringLiteral("前缀长度"));
+    m_prefix->setRange(0, 128);
+    m_prefix->setValue(64);
+    m_prefix->setPrefix(QStringLiteral("/"));
+    m_slider->setObjectName(QStringLiteral("prefixSlider"));
+    m_slider->setAccessibleName(QStringLiteral("前缀长度"));
+    m_slider->setRange(0, 128);
+    m_slider->setValue(64);
+    m_slider->setPageStep(4); // a nibble: reverse zones and plans keep to them
+
+    m_mac->setObjectName(QStringLiteral("mac"));
+    m_mac->setAccessibleName(QStringLiteral("MAC 地址"));
+    m_mac->setPlaceholderText(QStringLiteral("如 00-1A-2B-3C-4D-5E"));
+    m_mac->setToolTip(
+        QStringLiteral("MAC 地址：00-1A-2B-3C-4D-5E、00:1a:2b:3c:4d:5e 或 001a.2b3c.4d5e"));
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    auto addRow = [this, grid, &row](const QString &label, QWidget *widget) {
+        auto *name = new QLabel(label, this);
+        name->setBuddy(widget);
+        grid->addWidget(name, row, 0, Qt::AlignRight | Qt::AlignTop);
+        grid->addWidget(widget, row, 1, 1, 2);
+        ++row;
+    };
+    addRow(QStringLiteral("地址(&A)："), m_input);
+    grid->addWidget(m_reason, row++, 1, 1, 2);
+    auto *prefixLabel = new QLabel(QStringLiteral("前缀长度(&P)："), this);
+    prefixLabel->setBuddy(m_prefix);
+    grid->addWidget(prefixLabel, row, 0, Qt::AlignRight);
+    grid->addWidget(m_prefix, row, 1);
+    grid->addWidget(m_slider, row++, 2);
+    grid->setColumnStretch(2, 1);
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (int k = 0; k < Ipv6FieldCount; ++k) {
+        const auto which = static_cast<Ipv6Field>(k);
+        if (which == Ipv6Field::InterfaceId)
+            addRow(QStringLiteral("MAC 地址(&M)："), m_mac);
+        QWidget *shown = m_binary;
+        if (which != Ipv6Field::Binary) {
+            auto *line = new QLineEdit(this);
+            line->setReadOnly(true);
+            shown = line;
+        } else {
+            m_binary->setFont(fixed);
+            m_binary->setTextFormat(Qt::PlainText);
+            // Not selectable: a selectable label keeps a text document that every key would
+            // build again. "复制全部结果" copies the bits.
+            // Of a fixed size, so that a new text lays nothing out again: 70 characters a
+            // line at the most (four groups, their spaces and the boundary's "| ").
+            const QFontMetrics metrics(fixed);
+            m_binary->setFixedSize(metrics.horizontalAdvance(QString(70, u'0')) + 2,
+                                   2 * metrics.lineSpacing() + 4);
+        }
+        shown->setObjectName(QStringLiteral("field%1").arg(k));
+        shown->setAccessibleName(labelOf(which));
+        m_fields[static_cast<std::size_t>(k)] = shown;
+        addRow(labelOf(which) + QStringLiteral("："), shown);
+    }
+
+    for (QPushButton *button : {m_copyAll, m_copyCanonical, m_copyNetwork})
+        button->setAutoDefault(false);
+    m_copyAll->setObjectName(QStringLiteral("copyAll"));
+    m_copyCanonical->setObjectName(QStringLiteral("copyCanonical"));
+    m_copyNetwork->setObjectName(QStringLiteral("copyNetwork"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_copyCanonical);
+    buttons->addWidget(m_copyNetwork);
+    buttons->addWidget(m_copyAll);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    // The reason's line changes with every refused text; the window's smallest size must not
+    // be worked out again at every key.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(layout->minimumSize());
+    resize(std::max(width(), sizeHint().width()), sizeHint().height());
+    placeBeside(*this, form);
+
+    connect(m_input, &QLineEdit::textChanged, this, &Ipv6Window::addressEdited);
+    connect(m_prefix, &QSpinBox::valueChanged, this, &Ipv6Window::prefixChanged);
+    connect(m_slider, &QSlider::valueChanged, this, &Ipv6Window::prefixChanged);
+    connect(m_mac, &QLineEdit::textChanged, this, &Ipv6Window::showResults);
+    auto copy = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+    connect(m_copyAll, &QPushButton::clicked, this, [this, copy] { copy(resultsText()); });
+    connect(m_copyCanonical, &QPushButton::clicked, this,
+            [this, copy] { copy(fromUtf8(field(m_report, Ipv6Field::Canonical))); });
+    connect(m_copyNetwork, &QPushButton::clicked, this,
+            [this, copy] { copy(fromUtf8(field(m_report, Ipv6Field::Network))); });
+}
+
+Ipv6Window *Ipv6Window::showFor(TForm1 &form)
+{
+    return showOwnWindow<Ipv6Window>(form);
+}
+
+void Ipv6Window::addressEdited()
+{
+    const QString text = m_input->text();
+    if (text.trimmed().isEmpty()) {
+        m_reason->clear();
+        return;
+    }
+    const Ipv6Reading reading = readIpv6Text(text.toStdString());
+    if (const auto *wrong = std::get_if<WrongAddress>(&reading)) {
+        m_reason->setText(fromUtf8(wrong->reason));
+        return;
+    }
+    m_reason->clear();
+    m_address = std::get<Ipv6Text>(reading);
+    if (const auto prefix = m_address->prefix) {
+        // Shown by both controls, and computed once below.
+        const QSignalBlocker blockSpin(m_prefix), blockSlider(m_slider);
+        m_prefix->setValue(*prefix);
+        m_slider->setValue(*prefix);
+    }
+    showResults();
+}
+
+void Ipv6Window::prefixChanged(int prefix)
+{
+    {
+        const QSignalBlocker blockSpin(m_prefix), blockSlider(m_slider);
+        m_prefix->setValue(prefix);
+        m_slider->setValue(prefix);
+    }
+    // A length written in the input follows, so that the input and the results agree.
+    if (m_address && m_address->prefix && *m_address->prefix != prefix) {
+        QString text = m_input->text();
+        const qsizetype slash =
+            std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QChar(0xFF0F)));
+        if (slash >= 0) {
+            text.replace(slash, text.size() - slash, QStringLiteral("/%1").arg(prefix));
+            m_input->setText(text); // reads it again, and shows the results
+            return;
+        }
+    }
+    showResults();
+}
+
+void Ipv6Window::showResults()
+{
+    if (!m_address)
+        return; // nothing read yet
+    m_report = ipv6Report(*m_address, m_prefix->value(), m_mac->text().toStdString());
+    for (int k = 0; k < Ipv6FieldCount; ++k) {
+        const QString text = fromUtf8(m_report[static_cast<std::size_t>(k)]);
+        QWidget *shown = m_fields[static_cast<std::size_t>(k)];
+        if (auto *line = qobject_cast<QLineEdit *>(shown)) {
+            // Most fields stay as they were at a key; only the others are painted again.
+            if (line->text() != text) {
+                line->setText(text);
+                line->setCursorPosition(0);
+            }
+        } else {
+            m_binary->setText(text);
+        }
+    }
+}
+
+QString Ipv6Window::resultsText() const
+{
+    if (!m_address)
+        return {};
+    QStringList lines{QStringLiteral("地址：") + m_input->text().trimmed(),
+                      QStringLiteral("前缀长度：%1").arg(m_prefix->value())};
+    for (int k = 0; k < Ipv6FieldCount; ++k) {
+        const auto which = static_cast<Ipv6Field>(k);
+        if (which == Ipv6Field::InterfaceId && !m_mac->text().trimmed().isEmpty())
+            lines << QStringLiteral("MAC 地址：") + m_mac->text().trimmed();
+        const std::string &value = m_report[static_cast<std::size_t>(k)];
+        if (value.empty())
+            continue;
+        lines << labelOf(which) + QStringLiteral("：") +
+                     fromUtf8(value).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}

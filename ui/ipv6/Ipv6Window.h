@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/address/Ipv6Report.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class TForm1;
+
+// "IPv6 子网": an IPv6 address typed or pasted in any valid text, with its prefix length by
+// spin box and slider, and at once its forms, network, counts, type and scope, reverse DNS
+// names, bits and, from a MAC address, its EUI-64 interface identifier and SLAAC address. A
+// text that is no address says why and leaves the results as they were. One per main
+// window, non-modal, closed by Esc.
+class Ipv6Window : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Ipv6Window(TForm1 &form);
+
+    // Opens the window of `form` (made on first use), raised and active.
+    static Ipv6Window *showFor(TForm1 &form);
+
+    // The fields as "名称：值" lines, as "复制全部结果" copies them.
+    QString resultsText() const;
+
+private:
+    void addressEdited();
+    void prefixChanged(int prefix);
+    void showResults();
+
+    QLineEdit *m_input;
+    QLabel *m_reason;
+    QSpinBox *m_prefix;
+    QSlider *m_slider;
+    QLineEdit *m_mac;
+    std::array<QWidget *, Ipv6FieldCount> m_fields{};
+    QLabel *m_binary;
+    QPushButton *m_copyAll;
+    QPushButton *m_copyCanonical;
+    QPushButton *m_copyNetwork;
+
+    // The last address read, shown until another one reads; none before the first.
+    std::optional<Ipv6Text> m_address;
+    Ipv6Report m_report;
+};
