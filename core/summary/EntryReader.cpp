@@ -563,6 +563,9 @@ bool mayJoin(std::string_view before, std::string_view word)
         return JoinsAscii(LastWord(TrimmedEnd(before)), FirstWord(Trimmed(word)));
     const std::string foldedBefore = foldAddressText(before);
     const std::string foldedWord = foldAddressText(word);
+    // A word of wide white space only is white space: the words around it may join.
+    if (foldedBefore.empty() || foldedWord.empty())
+        return true;
     return JoinsAscii(LastWord(foldedBefore), FirstWord(foldedWord));
 }
 
@@ -605,6 +608,8 @@ void EntryStream::finish(Entries &out)
 
 void EntryStream::readPiece(std::string_view piece, Entries &out)
 {
+    if (!m_midLine && Trimmed(piece).empty())
+        return; // white space before the line's first word: what follows still starts it
     if (!m_restIgnored && !ReadPiece(piece, m_line, !m_midLine, out))
         m_restIgnored = true;
     m_midLine = true;
