@@ -628,11 +628,22 @@ void EntryStream::readLongLine(Entries &out)
         refused = true;
     } else {
         cut = SafeCut(text);
-        refused = cut == 0;
-        if (refused)
-            cut = text.size();
-        else
+        if (cut > 0) {
             readPiece(text.substr(0, cut), out);
+        } else {
+            // A run of white space means what one space means: what is left may fit.
+            std::string compact;
+            compact.reserve(text.size());
+            for (std::size_t at = 0; at < text.size(); ++at) {
+                if (!IsSpace(text[at]) || at == 0 || !IsSpace(text[at - 1]))
+                    compact += IsSpace(text[at]) ? ' ' : text[at];
+            }
+            if (compact.size() < text.size()) {
+                m_pending = std::move(compact);
+                return;
+            }
+            refused = true;
+        }
     }
     if (refused) {
         // A configuration line that long, or that many bytes with no place between entries.
