@@ -563,6 +563,9 @@ bool mayJoin(std::string_view before, std::string_view word)
         return JoinsAscii(LastWord(TrimmedEnd(before)), FirstWord(Trimmed(word)));
     const std::string foldedBefore = foldAddressText(before);
     const std::string foldedWord = foldAddressText(word);
+    // A word of wide white space only is white space: the words around it may join.
+    if (foldedBefore.empty() || foldedWord.empty())
+        return true;
     return JoinsAscii(LastWord(foldedBefore), FirstWord(foldedWord));
 }
 
@@ -605,6 +608,8 @@ void EntryStream::finish(Entries &out)
 
 void EntryStream::readPiece(std::string_view piece, Entries &out)
 {
+    if (!m_midLine && Trimmed(piece).empty())
+        return; // white space before the line's first word: what follows still starts it
     if (!m_restIgnored && !ReadPiece(piece, m_line, !m_midLine, out))
         m_restIgnored = true;
     m_midLine = true;
@@ -623,11 +628,22 @@ void EntryStream::readLongLine(Entries &out)
         refused = true;
     } else {
         cut = SafeCut(text);
-        refused = cut == 0;
-        if (refused)
-            cut = text.size();
-        else
+        if (cut > 0) {
             readPiece(text.substr(0, cut), out);
+        } else {
+            // A run of white space means what one space means: what is left may fit.
+            std::string compact;
+            compact.reserve(text.size());
+            for (std::size_t at = 0; at < text.size(); ++at) {
+                if (!IsSpace(text[at]) || at == 0 || !IsSpace(text[at - 1]))
+                    compact += IsSpace(text[at]) ? ' ' : text[at];
+            }
+            if (compact.size() < text.size()) {
+                m_pending = std::move(compact);
+                return;
+            }
+            refused = true;
+        }
     }
     if (refused) {
         // A configuration line that long, or that many bytes with no place between entries.

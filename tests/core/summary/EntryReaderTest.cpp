@@ -363,6 +363,22 @@ TEST(EntryReader, StreamRefusesAWordLongerThanAPiece)
     EXPECT_EQ(read.entries[1], (summary::Entry{Net24, 3}));
 }
 
+// Cuts in white space keep what the whole line means: a comment or a configuration line after
+// white space longer than a piece, an entry joined across wide white space.
+TEST(EntryReader, StreamCutsKeepTheLinesMeaning)
+{
+    const std::string spaces(100, ' ');
+    const std::string text = spaces + "! 10.0.0.1\n" + spaces + "permit host 10.0.0.5\n10.1.192.0" +
+                             spaces + "\u00A0" + spaces + "/24";
+    summary::EntryStream stream(64);
+    Entries read;
+    for (std::size_t at = 0; at < text.size(); at += 13)
+        stream.read(std::string_view(text).substr(at, 13), read);
+    stream.finish(read);
+    EXPECT_TRUE(read.wrong.empty()) << read.wrong.front().reason;
+    EXPECT_EQ(read.entries, (std::vector<summary::Entry>{{Host5, 2}, {Net24, 3}}));
+}
+
 // Cut after 60 characters, whole ones, with "…".
 TEST(EntryReader, AVeryLongWrongEntryIsShortenedWhole)
 {
