@@ -349,10 +349,10 @@ void ToolWindowsTest::openWindowOption_data()
         << "summary" << QString();
     QTest::newRow("unknown window")
         << QStringList{"prog", "--open-window", "foo"} << QStringList{"prog"} << QString()
-        << QStringLiteral("未知窗口“foo”：--open-window 后是 list、plan、summary 之一");
+        << QStringLiteral("未知窗口“foo”：--open-window 后是 list、plan、summary、ipv6 之一");
     QTest::newRow("no name") << QStringList{"prog", "--open-window"}
                              << QStringList{"prog", "--open-window"} << QString()
-                             << QStringLiteral("--open-window 后缺少窗口名（list、plan、summary）");
+                             << QStringLiteral("--open-window 后缺少窗口名（list、plan、summary、ipv6）");
 }
 
 void ToolWindowsTest::openWindowOption()
