@@ -3,6 +3,8 @@
 
 #include "core/summary/Merge.h"
 
+#include <algorithm>
+
 namespace summary {
 namespace {
 
@@ -13,8 +15,12 @@ ProgressReport Stage(const ProgressReport &progress, std::uint64_t from, std::ui
 {
     if (!progress)
         return {};
+    // In floating point: a stage's units (pairs of budgets) times a thousand may not fit.
     return [&progress, from, to](std::uint64_t done, std::uint64_t total) {
-        return progress(total == 0 ? to : from + std::min(done, total) * (to - from) / total,
+        const double part =
+            total == 0 ? 1
+                       : static_cast<double>(std::min(done, total)) / static_cast<double>(total);
+        return progress(from + static_cast<std::uint64_t>(part * static_cast<double>(to - from)),
                         PerMille);
     };
 }
