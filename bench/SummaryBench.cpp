@@ -2,7 +2,9 @@
 // Prints the route summary's speed figures:
 //   merge   `tolvane-subnet summarize` of 1,000,000 random networks (/16 to /32) on standard
 //           input against `iprange --optimize` on the same file, in the same run; the outputs
-//           must be the same once iprange's bare addresses are written as /32, as ours are
+//           must be the same once iprange's bare addresses are written as /32, as ours are;
+//           then `summarize --max 1000` and `--max 10000` of the same lines as ratios against
+//           the exact merge
 //   max K   the best summary within K routes at 10^4 and at 10^6 networks, in process: time
 //           per network stays flat when the work grows linearly
 //
@@ -112,6 +114,14 @@ int Merge(const std::string &program)
     std::printf("  iprange --optimize         %7.3f s (median of %d)\n", theirsTime, Runs);
     std::printf("  ratio                      %7.2f\n", oursTime / theirsTime);
     std::printf("  outputs identical (iprange's /32 written out): %s\n", same ? "yes" : "NO");
+    // The best within K against the exact merge of the same lines, both the whole command.
+    for (const char *const k : {"1000", "10000"}) {
+        const double time = TimeCommand("'" + program + "' summarize --max " + k + " < '" +
+                                            input.string() + "' > /dev/null",
+                                        3);
+        std::printf("  summarize --max %-6s      %7.3f s (median of 3)  %5.1f x the exact merge\n",
+                    k, time, time / oursTime);
+    }
     fs::remove_all(dir);
     return same ? 0 : 1;
 }

@@ -3,8 +3,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/EntryInput.h"
-#include "core/summary/Merge.h"
-#include "core/summary/Wildcard.h"
+#include "core/summary/Pipeline.h"
 
 #include <iostream>
 #include <string>
@@ -26,14 +25,14 @@ int runAcl(CommandArguments arguments, std::istream &in, std::ostream &out, std:
     const auto form = parsed.has("--cisco") ? summary::AclForm::Cisco : summary::AclForm::HuaweiH3c;
 
     EntryInput input = readEntryInput("acl", parsed.positional, in, err);
-    std::string text;
-    for (const summary::Block &block :
-         summary::exactMerge(*summary::unionOf(std::move(input.ranges)))) {
-        text += summary::aclLine(block, form);
-        text += '\n';
-        flushBlock(text, out);
-    }
-    flushBlock(text, out, true);
+    summary::PipelineRequest request;
+    request.lines = summary::Lines::Acl;
+    request.aclForm = form;
+    request.write = [&out](std::string &text, bool last) { flushBlock(text, out, last); };
+    summary::runPipeline(summary::EntrySource([&input](const summary::ProgressReport &) {
+                             return std::optional(std::move(input.ranges));
+                         }),
+                         request);
     return input.anyWrong ? exit_status::Problems : exit_status::Ok;
 }
 

@@ -3,8 +3,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/EntryInput.h"
-#include "core/summary/Merge.h"
-#include "core/summary/Summarize.h"
+#include "core/summary/Pipeline.h"
 
 #include <algorithm>
 #include <iostream>
@@ -44,23 +43,15 @@ int runSummarize(CommandArguments arguments, std::istream &in, std::ostream &out
     const bool absorbed = parsed.has("--absorbed");
 
     EntryInput input = readEntryInput("summarize", parsed.positional, in, err);
-    const std::vector<summary::Block> merged =
-        summary::exactMerge(*summary::unionOf(std::move(input.ranges)));
-    std::vector<summary::Block> shown;
-    if (max) {
-        summary::Summary best = *summary::bestSummary(merged, maxRoutes);
-        shown = absorbed ? std::move(best.absorbed) : std::move(best.routes);
-    } else if (!absorbed) {
-        shown = merged; // the exact merge absorbs nothing
-    }
-
-    std::string text;
-    for (const summary::Block &block : shown) {
-        summary::appendBlock(text, block);
-        text += '\n';
-        flushBlock(text, out);
-    }
-    flushBlock(text, out, true);
+    summary::PipelineRequest request;
+    if (max)
+        request.maxRoutes = maxRoutes;
+    request.lines = absorbed ? summary::Lines::Absorbed : summary::Lines::Routes;
+    request.write = [&out](std::string &text, bool last) { flushBlock(text, out, last); };
+    summary::runPipeline(summary::EntrySource([&input](const summary::ProgressReport &) {
+                             return std::optional(std::move(input.ranges));
+                         }),
+                         request);
     return input.anyWrong ? exit_status::Problems : exit_status::Ok;
 }
 

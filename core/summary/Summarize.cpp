@@ -2,22 +2,26 @@
 #include "core/summary/Summarize.h"
 
 #include <algorithm>
-#include <bit>
-#include <numeric>
+#include <tuple>
 
 namespace summary {
 namespace {
 
-// The best summary of the merged blocks lo..hi of one trie node, with at most k routes, for
-// each k up to the node's capacity min(K, leaves). Kept only while the node's parent is
-// computed, on a stack.
-struct Cell {
-    std::uint64_t absorbed = 0;
-    std::uint32_t routes = 0;
-    std::uint32_t rank = 0;         // the node's solutions in the tie order, equal ones equal
-    std::uint32_t firstNetwork = 0; // where the first route starts
-    std::uint32_t leftBudget = 0;   // 0: the node's own block as one route
-    std::uint32_t rightBudget = 0;
+// A solution's place in the order of best: its absorbed addresses above its routes in a key
+// (absorbed < 2^32 and routes < 2^31, so the keys of two disjoint parts add without a carry),
+// and for equal keys an order, the route-by-route order of the children's solutions it joins.
+constexpr std::uint64_t RouteBits = 32;
+constexpr std::uint64_t RouteMask = (std::uint64_t{1} << RouteBits) - 1;
+
+// A node's best solutions for the budgets lo .. lo + width - 1, in m_key/m_rank/m_first from
+// `at`. A leaf keeps nothing there: its one solution is itself, for any budget.
+struct Table {
+    std::size_t at = 0;
+    std::uint32_t lo = 1;
+    std::uint32_t width = 1;
+    std::uint32_t ranks = 1; // distinct solutions
+    bool leaf = false;
+    std::uint32_t network = 0; // a leaf's
 };
 
 class BestSummary
@@ -34,20 +38,27 @@ public:
 
     std::optional<std::vector<Block>> routes()
     {
-        solve(0, m_merged.size() - 1);
-        if (m_stopped || (m_progress && !m_progress(nodes(), nodes())))
+        const std::size_t last = m_merged.size() - 1;
+        const auto [pairs, choices] = work(0, last);
+        m_total = pairs;
+        m_choices.reserve(choices);
+        solve(0, last);
+        if (m_stopped || (m_progress && !m_progress(m_total, m_total)))
             return std::nullopt;
         std::vector<Block> routes;
-        collect(0, m_merged.size() - 1, m_maxRoutes, routes);
+        collect(0, last, m_maxRoutes, routes);
         return routes;
     }
 
 private:
-    std::uint64_t nodes() const { return 2 * std::uint64_t{m_merged.size()} - 1; }
-
-    std::uint32_t capacity(std::size_t lo, std::size_t hi) const
+    // The budgets a node of `leaves` merged blocks is ever asked for: at most its leaves (more
+    // routes give nothing more), and at least what the rest of the blocks cannot take of K.
+    std::pair<std::uint32_t, std::uint32_t> window(std::size_t leaves) const
     {
-        return static_cast<std::uint32_t>(std::min<std::size_t>(m_maxRoutes, hi - lo + 1));
+        const std::uint64_t rest = m_merged.size() - leaves;
+        const std::uint64_t lo = m_maxRoutes > rest ? m_maxRoutes - rest : 1;
+        const std::uint64_t hi = std::min<std::uint64_t>(m_maxRoutes, leaves);
+        return {static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi - lo + 1)};
     }
 
     // The node of merged blocks lo..hi (lo < hi): the smallest block holding them all, and
@@ -63,104 +74,144 @@ private:
         return {node, static_cast<std::size_t>(mid - m_merged.begin())};
     }
 
-    // Pushes the node's cells for k = 1..capacity onto m_stack.
-    void solve(std::size_t lo, std::size_t hi)
+    // The pairs of budgets the merges try, as progress counts them, and the budgets of all
+    // nodes, which the choices take.
+    std::pair<std::uint64_t, std::size_t> work(std::size_t lo, std::size_t hi) const
     {
-        if (m_stopped)
-            return;
-        if (lo == hi) {
-            m_stack.push_back({0, 1, 0, m_merged[lo].network, 0, 0});
-            count();
-            return;
-        }
+        if (lo == hi)
+            return {0, 0};
+        const std::size_t mid = split(lo, hi).second;
+        const auto [leftPairs, leftChoices] = work(lo, mid - 1);
+        const auto [rightPairs, rightChoices] = work(mid, hi);
+        return {std::uint64_t{window(mid - lo).second} * window(hi + 1 - mid).second + leftPairs +
+                    rightPairs,
+                window(hi + 1 - lo).second + leftChoices + rightChoices};
+    }
+
+    Table solve(std::size_t lo, std::size_t hi)
+    {
+        if (lo == hi)
+            return {m_key.size(), 1, 1, 1, true, m_merged[lo].network};
         const auto [node, mid] = split(lo, hi);
-        const std::size_t left = m_stack.size();
-        solve(lo, mid - 1);
-        const std::size_t right = m_stack.size();
-        solve(mid, hi);
+        const Table left = solve(lo, mid - 1);
         if (m_stopped)
-            return;
-        const std::size_t own = m_stack.size();
-        const std::uint32_t leftSize = static_cast<std::uint32_t>(right - left);
-        const std::uint32_t rightSize = static_cast<std::uint32_t>(own - right);
-        const std::uint32_t cap = capacity(lo, hi);
+            return {};
+        const Table right = solve(mid, hi);
+        if (m_stopped)
+            return {};
+        const std::size_t base = left.leaf ? right.at : left.at;
+        const auto [klo, width] = window(hi + 1 - lo);
         const std::uint64_t uncovered = node.size() - (m_covered[hi + 1] - m_covered[lo]);
 
-        for (std::uint32_t k = 1; k <= cap; ++k) {
-            Cell best{uncovered, 1, 0, node.network, 0, 0};
-            const std::uint32_t from = k > rightSize ? k - rightSize : 1;
-            const std::uint32_t to = std::min(k - 1, leftSize);
-            for (std::uint32_t i = from; i <= to; ++i) {
-                const Cell &l = m_stack[left + i - 1];
-                const Cell &r = m_stack[right + (k - i) - 1];
-                const Cell candidate{
-                    l.absorbed + r.absorbed, l.routes + r.routes, 0, l.firstNetwork, i, k - i};
-                if (better(candidate, best, left, right))
-                    best = candidate;
-            }
-            m_stack.push_back(best);
+        // Each budget's best starts as the node's own block, one route; a split into a left
+        // and a right solution replaces it when it is better.
+        m_bestKey.assign(width, uncovered << RouteBits | 1);
+        m_bestOrder.assign(width, 0);
+        load(left, right.ranks, m_aKey, m_aOrder);
+        load(right, 1, m_bKey, m_bOrder);
+        const std::uint64_t khi = std::uint64_t{klo} + width - 1;
+        for (std::uint32_t i = 0; i < left.width; ++i) {
+            const std::uint64_t budget = std::uint64_t{left.lo} + i;
+            const std::uint64_t from =
+                std::max<std::uint64_t>(right.lo, klo > budget ? klo - budget : 0);
+            const std::uint64_t to = std::min<std::uint64_t>(
+                std::uint64_t{right.lo} + right.width - 1, khi >= budget ? khi - budget : 0);
+            if (from <= to)
+                join(m_aKey[i], m_aOrder[i], from - right.lo, budget + from - klo, to - from + 1);
+            if (count(right.width))
+                return {};
         }
-        rank(own, left, right);
 
+        // Which solutions of the children each best joins, its first route, and the node's
+        // own order of its solutions for its parent.
+        budgetsByRank(left, m_leftBudget);
+        budgetsByRank(right, m_rightBudget);
         m_choiceAt[mid] = m_choices.size();
-        for (std::size_t at = own; at < m_stack.size(); ++at)
-            m_choices.push_back(m_stack[at].leftBudget);
-        std::copy(m_stack.begin() + static_cast<std::ptrdiff_t>(own), m_stack.end(),
-                  m_stack.begin() + static_cast<std::ptrdiff_t>(left));
-        m_stack.resize(left + cap);
-        count();
-    }
-
-    // Fewer absorbed addresses, then fewer routes, then the lower routes.
-    bool better(const Cell &a, const Cell &b, std::size_t left, std::size_t right) const
-    {
-        if (a.absorbed != b.absorbed)
-            return a.absorbed < b.absorbed;
-        if (a.routes != b.routes)
-            return a.routes < b.routes;
-        return lower(a, b, left, right);
-    }
-
-    // Whether a's routes come before b's, compared route by route in address order, a lower
-    // network first and at the same network the smaller block. Both are solutions of one node
-    // that differ in their first route or, when they split alike, in a child's solution: the
-    // children's ranks decide. A child's solution is never a prefix of another of the same
-    // child, since both cover the same blocks with disjoint routes.
-    bool lower(const Cell &a, const Cell &b, std::size_t left, std::size_t right) const
-    {
-        if (a.leftBudget == 0 || b.leftBudget == 0) {
-            if (a.leftBudget == b.leftBudget)
-                return false;
-            // The node's own block against routes inside it: the routes come first when they
-            // start where the block does, being smaller.
-            const Cell &split = a.leftBudget == 0 ? b : a;
-            const Cell &whole = a.leftBudget == 0 ? a : b;
-            const bool splitFirst = split.firstNetwork == whole.firstNetwork;
-            return a.leftBudget == 0 ? !splitFirst : splitFirst;
+        m_sort.clear();
+        for (std::uint32_t k = 0; k < width; ++k) {
+            const std::uint64_t order = m_bestOrder[k];
+            std::uint32_t first = node.network;
+            std::uint32_t group = 1; // the node's own block
+            if ((m_bestKey[k] & RouteMask) == 1) {
+                m_choices.push_back({0, 0});
+            } else {
+                const auto leftRank = static_cast<std::uint32_t>(order / right.ranks);
+                const auto rightRank = static_cast<std::uint32_t>(order % right.ranks);
+                const std::uint32_t leftBudget = m_leftBudget[leftRank];
+                m_choices.push_back({leftBudget, m_rightBudget[rightRank]});
+                first = left.leaf ? left.network : m_first[left.at + leftBudget - left.lo];
+                // Routes inside the block that start where it does come before it, being
+                // smaller; routes that start later come after it.
+                group = first == node.network ? 0 : 2;
+            }
+            m_sort.push_back({group, order, k, first});
         }
-        const std::uint32_t aLeft = m_stack[left + a.leftBudget - 1].rank;
-        const std::uint32_t bLeft = m_stack[left + b.leftBudget - 1].rank;
-        if (aLeft != bLeft)
-            return aLeft < bLeft;
-        return m_stack[right + a.rightBudget - 1].rank < m_stack[right + b.rightBudget - 1].rank;
-    }
-
-    // Ranks the node's cells, at m_stack[own..], in the order of `lower`.
-    void rank(std::size_t own, std::size_t left, std::size_t right)
-    {
-        const auto cells = static_cast<std::uint32_t>(m_stack.size() - own);
-        m_order.resize(cells);
-        std::iota(m_order.begin(), m_order.end(), std::uint32_t{0});
-        const auto cellAt = [&](std::uint32_t k) -> Cell & { return m_stack[own + k]; };
-        std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return lower(cellAt(a), cellAt(b), left, right);
-        });
+        std::sort(m_sort.begin(), m_sort.end());
+        m_key.resize(base + width);
+        m_rank.resize(base + width);
+        m_first.resize(base + width);
         std::uint32_t rank = 0;
-        for (std::size_t at = 0; at < m_order.size(); ++at) {
-            if (at > 0 && lower(cellAt(m_order[at - 1]), cellAt(m_order[at]), left, right))
+        for (std::size_t at = 0; at < m_sort.size(); ++at) {
+            const auto [group, order, k, first] = m_sort[at];
+            if (at > 0 && std::tie(group, order) !=
+                              std::tie(std::get<0>(m_sort[at - 1]), std::get<1>(m_sort[at - 1])))
                 ++rank;
-            cellAt(m_order[at]).rank = rank;
+            m_key[base + k] = m_bestKey[k];
+            m_rank[base + k] = rank;
+            m_first[base + k] = first;
         }
+        return {base, klo, width, rank + 1, false, 0};
+    }
+
+    // One left solution joined with `count` right ones, from the right's `right` on, into the
+    // node's budgets from `at` on. The hot loop: the keys alone decide but for equal keys.
+    void join(std::uint64_t key, std::uint64_t order, std::size_t right, std::size_t at,
+              std::size_t count)
+    {
+        const std::uint64_t *rightKey = m_bKey.data() + right;
+        const std::uint64_t *rightOrder = m_bOrder.data() + right;
+        std::uint64_t *bestKey = m_bestKey.data() + at;
+        std::uint64_t *bestOrder = m_bestOrder.data() + at;
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint64_t candidate = key + rightKey[j];
+            if (candidate > bestKey[j])
+                continue;
+            const std::uint64_t candidateOrder = order + rightOrder[j];
+            if (candidate < bestKey[j] || candidateOrder < bestOrder[j]) {
+                bestKey[j] = candidate;
+                bestOrder[j] = candidateOrder;
+            }
+        }
+    }
+
+    // A child's solutions as keys and orders to add: `scale` times its rank as the order, so
+    // that a left rank outweighs any right rank.
+    void load(const Table &table, std::uint32_t scale, std::vector<std::uint64_t> &key,
+              std::vector<std::uint64_t> &order) const
+    {
+        key.resize(table.width);
+        order.resize(table.width);
+        if (table.leaf) {
+            key[0] = 1;
+            order[0] = 0;
+            return;
+        }
+        for (std::uint32_t i = 0; i < table.width; ++i) {
+            key[i] = m_key[table.at + i];
+            order[i] = std::uint64_t{m_rank[table.at + i]} * scale;
+        }
+    }
+
+    // A budget for each of a child's distinct solutions.
+    void budgetsByRank(const Table &table, std::vector<std::uint32_t> &out) const
+    {
+        out.resize(table.ranks);
+        if (table.leaf) {
+            out[0] = 1;
+            return;
+        }
+        for (std::uint32_t i = 0; i < table.width; ++i)
+            out[m_rank[table.at + i]] = table.lo + i;
     }
 
     void collect(std::size_t lo, std::size_t hi, std::uint32_t budget,
@@ -171,36 +222,49 @@ private:
             return;
         }
         const auto [node, mid] = split(lo, hi);
-        const std::uint32_t k = std::min(budget, capacity(lo, hi));
-        const std::uint32_t leftBudget = m_choices[m_choiceAt[mid] + k - 1];
+        const std::uint32_t klo = window(hi + 1 - lo).first;
+        const auto [leftBudget, rightBudget] = m_choices[m_choiceAt[mid] + budget - klo];
         if (leftBudget == 0) {
             out.push_back(node);
             return;
         }
         collect(lo, mid - 1, leftBudget, out);
-        collect(mid, hi, k - leftBudget, out);
+        collect(mid, hi, rightBudget, out);
     }
 
-    void count()
+    // Whether to stop, after `pairs` more pairs of budgets.
+    bool count(std::uint64_t pairs)
     {
-        if (++m_done % 65536 == 0 && m_progress && !m_progress(m_done, nodes()))
-            m_stopped = true;
+        m_done += pairs;
+        if (m_progress && m_done >= m_nextReport) {
+            m_nextReport = m_done + (std::uint64_t{1} << 20);
+            m_stopped = !m_progress(std::min(m_done, m_total), m_total);
+        }
+        return m_stopped;
     }
 
     std::span<const Block> m_merged;
     std::uint32_t m_maxRoutes = 1;
     const ProgressReport &m_progress;
     std::vector<std::uint64_t> m_covered; // addresses in merged[0..i)
-    std::vector<Cell> m_stack;
-    std::vector<std::uint32_t> m_choices; // leftBudget per node and k
-    std::vector<std::size_t> m_choiceAt;  // a node's first choice, by the index of its split
-    std::vector<std::uint32_t> m_order;   // scratch of rank()
+    // The tables of the nodes whose parents are not computed yet, one arena for them all.
+    std::vector<std::uint64_t> m_key;
+    std::vector<std::uint32_t> m_rank;
+    std::vector<std::uint32_t> m_first;
+    // Per node and budget, the budgets of the left and right child (0: the node's own block).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_choices;
+    std::vector<std::size_t> m_choiceAt; // a node's first choice, by the index of its split
+    // Scratch of one node's merge.
+    std::vector<std::uint64_t> m_aKey, m_aOrder, m_bKey, m_bOrder, m_bestKey, m_bestOrder;
+    std::vector<std::uint32_t> m_leftBudget, m_rightBudget;
+    std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint32_t, std::uint32_t>> m_sort;
     std::uint64_t m_done = 0;
+    std::uint64_t m_total = 0;
+    std::uint64_t m_nextReport = 0;
     bool m_stopped = false;
 };
 
 } // namespace
-
 Summary withAbsorbed(std::vector<Block> routes, std::span<const Block> merged)
 {
     Summary summary;

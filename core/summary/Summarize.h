@@ -32,8 +32,11 @@ Summary singleSummary(std::span<const Block> merged);
 // with 2: 172.16.0.0/23 and 172.16.3.0/24, absorbing nothing.
 //
 // A dynamic programme over the binary trie of the n merged blocks, each node's best answer for
-// 1..K routes from its two children's: time O(n · K), linear in n for a fixed K, and memory
-// O(n · min(K, 32)). Progress counts trie nodes.
+// each budget of routes from its two children's. A node of a leaves is asked only for budgets
+// up to min(K, a), and from K less the other blocks' count on; a merge of a and b leaves tries
+// at most min(K, a) · min(K, b) pairs of budgets, and a leaf keeps no table at all. The tables
+// of the nodes waiting for their parents share one arena; what each best joined stays, a pair
+// of budgets per node and budget. Progress counts pairs of budgets.
 std::optional<Summary> bestSummary(std::span<const Block> merged, std::uint32_t maxRoutes,
                                    const ProgressReport &progress = {});
 

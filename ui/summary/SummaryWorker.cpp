@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/SummaryWorker.h"
 
-#include "core/summary/Merge.h"
+#include "core/summary/Pipeline.h"
 
 #include <QByteArray>
 
@@ -91,30 +91,45 @@ std::optional<SummaryResults> SummaryWorker::compute(const Request &request)
     if (cached) {
         results.text = m_cached;
     } else {
+        // What depends on the text alone is kept before the best summary starts, so that a
+        // change of K while it runs starts from here.
         auto text = std::make_shared<SummaryResults::OfText>();
-        // Converted here rather than in the window: at a million lines it takes a while.
-        const QByteArray utf8 = request.text.toUtf8();
-        std::optional<summary::Entries> entries = summary::readEntries(
-            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-            stage(request.number, 0, 500));
-        if (!entries)
+        const summary::EntrySource read = [&](const summary::ProgressReport &progress)
+            -> std::optional<std::vector<summary::Range>> {
+            // Converted here rather than in the window: at a million lines it takes a while.
+            const QByteArray utf8 = request.text.toUtf8();
+            std::optional<summary::Entries> entries = summary::readEntries(
+                std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                progress);
+            if (!entries)
+                return std::nullopt;
+            text->entries = std::move(*entries);
+            std::vector<summary::Range> ranges;
+            ranges.reserve(text->entries.entries.size());
+            for (const summary::Entry &entry : text->entries.entries)
+                ranges.push_back(entry.range);
+            return ranges;
+        };
+        summary::PipelineRequest merge;
+        merge.single = true;
+        std::optional<summary::PipelineResult> merged =
+            summary::runPipeline(read, merge, stage(request.number, 0, 800));
+        if (!merged || stopped(request.number))
             return std::nullopt;
-        text->entries = std::move(*entries);
-        std::optional<std::vector<summary::Range>> ranges =
-            summary::unionOf(text->entries.entries, stage(request.number, 500, 800));
-        if (!ranges || stopped(request.number))
-            return std::nullopt;
-        text->inputAddresses = summary::addressCount(*ranges);
-        text->merged = summary::exactMerge(*ranges);
-        text->single = summary::singleSummary(text->merged);
+        text->merged = std::move(merged->merged);
+        text->inputAddresses = merged->inputAddresses;
+        text->single = std::move(merged->single);
         results.text = text;
         m_cached = text;
         m_cachedVersion = request.textVersion;
     }
-    std::optional<summary::Summary> best = summary::bestSummary(
-        results.text->merged, request.maxRoutes, stage(request.number, cached ? 0 : 800, 1000));
-    if (!best)
+    summary::PipelineRequest best;
+    best.maxRoutes = request.maxRoutes;
+    std::optional<summary::PipelineResult> run =
+        summary::runPipeline(std::span<const summary::Block>(results.text->merged), best,
+                             stage(request.number, cached ? 0 : 800, 1000));
+    if (!run)
         return std::nullopt;
-    results.best = std::move(*best);
+    results.best = std::move(run->best);
     return results;
 }

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -304,6 +306,64 @@ TEST(Summary, BestWithinKMatchesABruteForceSearch)
             set.window.maximal(route.network - set.window.base(), 32 - route.prefix, false,
                                absorbed);
         EXPECT_EQ(summary->absorbed, absorbed);
+    }
+}
+
+// The best of `blocks` (one node of the trie) within k routes for each k from 1 to their
+// number, as whole route lists: the node's covering block, or every split of k between its two
+// halves, compared by Candidate::key. Quadratic lists at every node: for tens of blocks.
+std::vector<Candidate> ModelBest(std::span<const Block> blocks)
+{
+    if (blocks.size() == 1)
+        return {Candidate{0, {blocks[0]}}};
+    int bits = 0;
+    while ((std::uint64_t{blocks.front().network} >> bits) !=
+           (std::uint64_t{blocks.back().last()} >> bits))
+        ++bits;
+    const std::uint32_t start = bits == 32 ? 0 : blocks.front().network >> bits << bits;
+    const std::uint64_t size = std::uint64_t{1} << bits;
+    std::size_t half = 0;
+    while (blocks[half].network < start + size / 2)
+        ++half;
+    const auto lower = ModelBest(blocks.first(half)), upper = ModelBest(blocks.subspan(half));
+    std::uint64_t covered = 0;
+    for (const Block &block : blocks)
+        covered += block.size();
+    std::vector<Candidate> best(blocks.size(), Candidate{size - covered, {{start, 32 - bits}}});
+    for (std::size_t k = 2; k <= blocks.size(); ++k) {
+        for (std::size_t i = 1; i < k && i <= lower.size(); ++i) {
+            const Candidate &left = lower[i - 1];
+            const Candidate &right = upper[std::min(k - i, upper.size()) - 1];
+            Candidate joined{left.absorbed + right.absorbed, left.routes};
+            joined.routes.insert(joined.routes.end(), right.routes.begin(), right.routes.end());
+            if (joined.key() < best[k - 1].key())
+                best[k - 1] = joined;
+        }
+    }
+    return best;
+}
+
+// Tens of blocks, many of one size on a grid so that equal answers abound, and every K.
+TEST(Summary, BestWithinKMatchesAModelOfWholeRouteLists)
+{
+    Random random{std::mt19937(4)};
+    for (int round = 0; round < 150; ++round) {
+        const int grid = static_cast<int>(random() % 3);
+        const std::uint32_t base = random() & (~0U << 12);
+        std::vector<Range> ranges;
+        for (int i = 0; i < 60; ++i) {
+            const int bits = grid == 0 ? static_cast<int>(random() % 6) : 4;
+            const std::uint32_t network =
+                grid == 2 ? random() & (~0U << bits) : base + ((random() % 4096) & (~0U << bits));
+            ranges.push_back(Block{network, 32 - bits}.range());
+        }
+        const std::vector<Block> merged = exactMerge(*unionOf(ranges));
+        const std::vector<Candidate> model = ModelBest(merged);
+        for (std::uint32_t k = 1; k <= merged.size(); ++k) {
+            const Summary best = *bestSummary(merged, k);
+            ASSERT_EQ(best.routes, model[k - 1].routes) << "round " << round << " k " << k;
+            EXPECT_EQ(best.absorbedAddresses, model[k - 1].absorbed);
+        }
     }
 }
 

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The pipeline from entries to lines: which blocks each kind of line writes, a run from a
+// merge made before, its progress, and a stop that writes nothing.
+
+#include "core/summary/Pipeline.h"
+#include "core/RowName.h"
+#include "core/summary/EntryReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace summary;
+
+EntrySource Read(const std::string &text)
+{
+    return [text](const ProgressReport &progress) -> std::optional<std::vector<Range>> {
+        const std::optional<Entries> read = readEntries(text, progress);
+        if (!read)
+            return std::nullopt;
+        std::vector<Range> ranges;
+        for (const Entry &entry : read->entries)
+            ranges.push_back(entry.range);
+        return ranges;
+    };
+}
+
+// The request's lines, as one text, and whether the last call said so.
+std::string LinesOf(const PipelineInput &input, PipelineRequest request,
+                    const ProgressReport &progress = {})
+{
+    std::string written;
+    int lastCalls = 0;
+    request.write = [&](std::string &text, bool last) {
+        written += text;
+        text.clear();
+        lastCalls += last;
+    };
+    EXPECT_TRUE(runPipeline(input, request, progress));
+    EXPECT_EQ(lastCalls, request.lines == Lines::None ? 0 : 1);
+    return written;
+}
+
+struct LinesCase {
+    std::string name;
+    std::optional<std::uint32_t> maxRoutes;
+    Lines lines;
+    AclForm form;
+    std::string expected;
+};
+
+void PrintTo(const LinesCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class PipelineLines : public testing::TestWithParam<LinesCase>
+{
+};
+
+const std::string Three = "172.16.0.0/24 172.16.1.0/24\n172.16.3.0/24 172.16.3.7\n";
+
+TEST_P(PipelineLines, WriteTheirBlocks)
+{
+    const LinesCase &row = GetParam();
+    PipelineRequest request;
+    request.maxRoutes = row.maxRoutes;
+    request.lines = row.lines;
+    request.aclForm = row.form;
+    EXPECT_EQ(LinesOf(Read(Three), request), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipeline, PipelineLines,
+    testing::Values(
+        LinesCase{"exact_merge", {}, Lines::Routes, {}, "172.16.0.0/23\n172.16.3.0/24\n"},
+        LinesCase{"best_of_one", 1, Lines::Routes, {}, "172.16.0.0/22\n"},
+        LinesCase{"absorbed_by_best", 1, Lines::Absorbed, {}, "172.16.2.0/24\n"},
+        LinesCase{"absorbed_by_exact_merge", {}, Lines::Absorbed, {}, ""},
+        LinesCase{"acl_of_exact_merge_even_with_max", 1, Lines::Acl, AclForm::Cisco,
+                  "permit 172.16.0.0 0.0.1.255\npermit 172.16.3.0 0.0.0.255\n"},
+        LinesCase{"nothing", 2, Lines::None, {}, ""}),
+    RowName{});
+
+TEST(Pipeline, RunsFromAMergeMadeBefore)
+{
+    PipelineRequest request;
+    request.single = true;
+    const auto read = runPipeline(Read(Three), request);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->merged.size(), 2U);
+    EXPECT_EQ(read->inputAddresses, 768U);
+    EXPECT_EQ(read->single.absorbedAddresses, 256U);
+
+    request.maxRoutes = 1;
+    request.lines = Lines::Routes;
+    EXPECT_EQ(LinesOf(std::span<const Block>(read->merged), request), "172.16.0.0/22\n");
+}
+
+TEST(Pipeline, ReportsPerMilleUpToTheEndAndStopsWithoutLines)
+{
+    std::string text;
+    for (std::uint32_t i = 0; i < 200000; ++i)
+        text += "10." + std::to_string(i >> 12) + '.' + std::to_string((i >> 4) & 255) + '.' +
+                std::to_string((i & 15) * 16) + "/30\n";
+    PipelineRequest request;
+    request.maxRoutes = 100;
+    request.lines = Lines::Routes;
+    std::vector<std::uint64_t> reports;
+    const auto record = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, 1000U);
+        reports.push_back(done);
+        return true;
+    };
+    const std::string lines = LinesOf(Read(text), request, record);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 100);
+    ASSERT_GE(reports.size(), 3U);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), 1000U);
+
+    // Each stage stops when told: reading, the union, the best summary.
+    for (const std::uint64_t stopAt : {1U, 600U, 900U}) {
+        bool wrote = false;
+        request.write = [&](std::string &, bool) { wrote = true; };
+        const auto stop = [stopAt](std::uint64_t done, std::uint64_t) { return done < stopAt; };
+        EXPECT_FALSE(runPipeline(Read(text), request, stop)) << stopAt;
+        EXPECT_FALSE(wrote) << stopAt;
+    }
+}
+
+} // namespace
