@@ -352,7 +352,8 @@ void ToolWindowsTest::openWindowOption_data()
         << QStringLiteral("未知窗口“foo”：--open-window 后是 list、plan、summary、ipv6 之一");
     QTest::newRow("no name") << QStringList{"prog", "--open-window"}
                              << QStringList{"prog", "--open-window"} << QString()
-                             << QStringLiteral("--open-window 后缺少窗口名（list、plan、summary、ipv6）");
+                             << QStringLiteral(
+                                    "--open-window 后缺少窗口名（list、plan、summary、ipv6）");
 }
 
 void ToolWindowsTest::openWindowOption()
