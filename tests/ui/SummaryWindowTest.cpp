@@ -37,6 +37,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <functional>
 
 class SummaryWindowTest : public QObject, public WindowFixture
@@ -409,6 +410,30 @@ void SummaryWindowTest::binaryViewMarksTheCommonPrefix()
                         "00001010 00000001 11000000 00001010  10.1.192.9-10.1.192.10（末）",
                         "00001010 00000001 11000000 00000000  汇总 10.1.192.0/21",
                     }));
+
+    // As the legend says, drawn in bold: a marked 0 takes more ink than an unmarked one. Ink is
+    // measured in green, which red and black text both take away in full, each in proportion
+    // to the pixel's coverage.
+    const QImage drawn = view->viewport()->grab().toImage();
+    const int paper = view->viewport()->palette().color(QPalette::Base).green();
+    const auto ink = [&](int position) {
+        QTextCursor cursor(view->document());
+        cursor.setPosition(position);
+        const QRect left = view->cursorRect(cursor);
+        cursor.setPosition(position + 1);
+        const QRect glyph(left.topLeft(), QPoint(view->cursorRect(cursor).left(), left.bottom()));
+        int taken = 0;
+        for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+            for (int x = glyph.left(); x <= glyph.right(); ++x)
+                taken += std::abs(paper - drawn.pixelColor(x, y).green());
+        return taken;
+    };
+    const int marked = ink(0);           // the first bit of 10.1.193.0
+    const int unmarked = ink(8 * 4 + 2); // its last bit, after three group spaces
+    QVERIFY2(unmarked > 0 && marked * 4 >= unmarked * 5,
+             qPrintable(QStringLiteral("ink of a marked 0: %1, of an unmarked one: %2")
+                            .arg(marked)
+                            .arg(unmarked)));
 }
 
 void SummaryWindowTest::doubleClickSetsTheMainWindow_data()

@@ -58,22 +58,41 @@ int titleBarHeight(const QWidget &window)
                     window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
 }
 
+// How much wider and taller a window's frame is than the window: nothing where the frame is
+// not known (yet), or the platform draws none.
+QSize decorationOf(const QWidget &window)
+{
+    return window.frameGeometry().size() - window.size();
+}
+
 // Puts its window beside the anchor each time it is shown, until the user places it.
 class Placement : public QObject
 {
 public:
-    Placement(QWidget &window, const QWidget &anchor, QSize least)
+    Placement(QWidget &window, QWidget &anchor, QSize least)
         : QObject(&window), m_window(window), m_anchor(anchor), m_preferred(window.size()),
           m_least(least.isValid() ? least : window.size())
     {
         setObjectName(PlacementName);
         window.installEventFilter(this);
+        anchor.installEventFilter(this);
         place();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == &m_anchor) {
+            // On X11 the window manager tells the anchor's frame only some time after the
+            // anchor is shown, so a window opened at once was placed beside the bare anchor,
+            // over the anchor's right border: placed again by the whole frame, as long as it
+            // stays where it was put.
+            if (event->type() == QEvent::Move && m_bareAnchor && !decorationOf(m_anchor).isNull() &&
+                !m_left && m_window.isVisible() &&
+                QRect(m_window.pos(), m_window.size()) == m_placed)
+                place();
+            return false;
+        }
         if (watched != &m_window || event->spontaneous())
             return false;
         if (event->type() == QEvent::Show) {
@@ -97,7 +116,8 @@ private:
         } else if (const QScreen *screen = m_anchor.screen()) {
             const QRect owner = m_anchor.frameGeometry();
             // The window's frame is taken to be as thick as the anchor's.
-            const QSize decoration = owner.size() - m_anchor.size();
+            const QSize decoration = decorationOf(m_anchor);
+            m_bareAnchor = decoration.isNull();
             const QSize minimum = m_least != m_preferred            ? m_least
                                   : m_window.minimumSize().isNull() ? m_window.minimumSizeHint()
                                                                     : m_window.minimumSize();
@@ -126,16 +146,17 @@ private:
     }
 
     QWidget &m_window;
-    const QWidget &m_anchor;
+    QWidget &m_anchor;
     QSize m_preferred;
     QSize m_least;
     QRect m_placed;              // where the window was put
+    bool m_bareAnchor = false;   // put there before the anchor's frame was known
     std::optional<QRect> m_left; // where the user left it
 };
 
 } // namespace
 
-void placeBeside(QWidget &window, const QWidget &anchor, QSize least)
+void placeBeside(QWidget &window, QWidget &anchor, QSize least)
 {
     new Placement(window, anchor, least);
 }

@@ -12,8 +12,9 @@
 // no room for either, shrunk to fit, as far as `least` or else its minimum size. Once
 // the user has moved or resized it, it opens where they left it for the rest of the run. The
 // first placement is made at once, before the native window exists, so that the window
-// manager is told the position rather than choosing its own.
-void placeBeside(QWidget &window, const QWidget &anchor, QSize least = {});
+// manager is told the position rather than choosing its own; where the anchor's frame is
+// known only later, it is placed again then, unless the user has moved it.
+void placeBeside(QWidget &window, QWidget &anchor, QSize least = {});
 
 // A warning over `parent`, named `objectName`, in lines of a readable width: window-modal and
 // not waited for, so the main window stays usable; it deletes itself when closed.

@@ -30,9 +30,12 @@ BinaryView::BinaryView(QWidget *parent) : QTextEdit(parent)
     setReadOnly(true);
     setLineWrapMode(QTextEdit::NoWrap);
     setAccessibleName(QStringLiteral("二进制"));
+    // The widget's own font, and of normal weight: the window's bold font would otherwise
+    // reach the document when the window sets it, and no digit would stand out in bold.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPixelSize(font().pixelSize() > 0 ? font().pixelSize() : 13);
-    document()->setDefaultFont(fixed);
+    fixed.setWeight(QFont::Normal);
+    setFont(fixed);
 }
 
 void BinaryView::showRows(const std::vector<Row> &inputs, long long more, const Row &summary,
