@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/EntriesEdit.h"
 
+#include "ui/summary/LargeTextView.h"
+
 #include <QMimeData>
+#include <QTextCursor>
 
 EntriesEdit::EntriesEdit(QWidget *parent) : QPlainTextEdit(parent) {}
 
@@ -12,6 +15,15 @@ bool EntriesEdit::canInsertFromMimeData(const QMimeData *source) const
 
 void EntriesEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (canInsertFromMimeData(source))
+    if (!canInsertFromMimeData(source))
+        return;
+    const QString pasted = source->text();
+    if (!LargeTextView::isLarge(pasted)) {
         QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // The editor's text is small: putting it together costs nothing beside the paste.
+    const QString text = toPlainText();
+    const QTextCursor cursor = textCursor();
+    emit largePaste(text.left(cursor.selectionStart()) + pasted + text.mid(cursor.selectionEnd()));
 }
