@@ -22,8 +22,14 @@ void EntriesEdit::insertFromMimeData(const QMimeData *source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    // The editor's text is small: putting it together costs nothing beside the paste.
+    // The editor's text is small, but a copy of the paste is not: the paste alone, when it
+    // replaces all there is, is handed on as it is.
     const QString text = toPlainText();
     const QTextCursor cursor = textCursor();
-    emit largePaste(text.left(cursor.selectionStart()) + pasted + text.mid(cursor.selectionEnd()));
+    const qsizetype from = cursor.selectionStart();
+    const qsizetype to = cursor.selectionEnd();
+    if (from == 0 && to == text.size())
+        emit largePaste(pasted);
+    else
+        emit largePaste(text.left(from) + pasted + text.mid(to));
 }

@@ -22,6 +22,8 @@ void LargeTextView::setText(QByteArray utf8)
 {
     m_text = std::move(utf8);
     m_starts.clear();
+    // Counted first: growing the index a million lines long would copy it over and over.
+    m_starts.reserve(static_cast<std::size_t>(m_text.count('\n')) + 1);
     m_starts.push_back(0);
     const char *bytes = m_text.constData();
     const qsizetype size = m_text.size();
