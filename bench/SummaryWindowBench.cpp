@@ -2,7 +2,8 @@
 // Prints how the route summary window copes with a million pasted lines (random networks,
 // /16 to /32): the paste itself, the time until the results show, and the longest time the
 // event loop was blocked meanwhile (the longest gap between two ticks of a 1 ms timer), for
-// the first computation, a change of K, a key typed during the work, and a cancel.
+// the first computation, a change of K, select all and delete, a paste during the work, and a
+// cancel; and the time and memory the paste takes against `summarize` on the same lines.
 
 #include "ui/WindowFeatures.h"
 #include "ui/app/TApplication.h"
@@ -13,8 +14,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +27,8 @@
 #include <ctime>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -108,11 +113,48 @@ bool waitIdle(const SummaryWindow &window)
     return QTest::qWaitFor([&window] { return !window.isComputing(); }, 120000);
 }
 
-long peakMiB()
+long peakMiB(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+// What the process holds now, not its peak.
+long residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : 0;
+}
+
+// `summarize` on the text: its time in milliseconds (0 when it failed) and its peak memory.
+std::pair<double, long> commandOn(const QString &text)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    file.write(text.toUtf8());
+    file.close();
+    QProcess command;
+    command.setStandardInputFile(file.fileName());
+    command.setStandardOutputFile(QProcess::nullDevice());
+    const auto start = Clock::now();
+    command.start(QStringLiteral(TOLVANE_PROGRAM), {QStringLiteral("summarize")});
+    if (!command.waitForFinished(120000) || command.exitCode() != 0)
+        return {};
+    return {milliseconds(Clock::now() - start), peakMiB(RUSAGE_CHILDREN)};
+}
+
+// Sends the key to the window's focus child and lets the event loop take what it queued.
+double keyMs(QWidget &window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    const auto start = Clock::now();
+    QTest::keyClick(window.focusWidget(), key, modifiers);
+    QCoreApplication::processEvents();
+    return milliseconds(Clock::now() - start);
 }
 
 } // namespace
@@ -125,6 +167,9 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     constexpr int Lines = 1000000;
     const QString text = randomNetworks(Lines);
+    const auto [commandMs, commandMiB] = commandOn(text);
+    std::printf("summary   the command on the same lines: %.0f ms, peak memory %ld MiB\n",
+                commandMs, commandMiB);
 
     TForm1 form;
     addWindowFeatures(form);
@@ -138,7 +183,9 @@ int main(int argc, char **argv)
 
     QGuiApplication::clipboard()->setText(text);
     input->setFocus();
+    const long residentBefore = residentMiB();
     auto start = Clock::now();
+    const auto pasted = start;
     const double cpuBefore = threadCpuMs();
     QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
     std::printf("summary   paste of %d lines into the input: %.0f ms, %.0f ms of processor time "
@@ -154,10 +201,15 @@ int main(int argc, char **argv)
     start = Clock::now();
     if (!waitIdle(*window))
         return 1;
+    const double toResults = milliseconds(Clock::now() - pasted);
     std::printf("summary   then to the results (%d merged blocks): %.0f ms; %s\n",
                 exact->rowCount(), milliseconds(Clock::now() - start),
                 qPrintable(heartbeat.blocked()));
-
+    std::printf("summary   paste until results: %.0f ms, %.1f x the command; memory added %ld "
+                "MiB (peak %ld MiB less %ld MiB before the paste), %.1f x the command's peak\n",
+                toResults, commandMs > 0 ? toResults / commandMs : 0.0, peakMiB() - residentBefore,
+                peakMiB(), residentBefore,
+                commandMiB > 0 ? double(peakMiB() - residentBefore) / double(commandMiB) : 0.0);
     auto *k = window->findChild<QSpinBox *>(QStringLiteral("maxRoutes"));
     for (const int routes : {16, 64}) {
         heartbeat.reset();
@@ -169,22 +221,32 @@ int main(int argc, char **argv)
                     milliseconds(Clock::now() - start), qPrintable(heartbeat.blocked()));
     }
 
-    // A key typed while the work runs: the editor takes it, the running work stops, and the
-    // work starts again for the new text.
-    input->moveCursor(QTextCursor::End);
     k->setValue(2);
+    if (!waitIdle(*window))
+        return 1;
+    // Select all, then delete, in the input that has the text.
+    heartbeat.reset();
+    const double selectAll = keyMs(*window, Qt::Key_A, Qt::ControlModifier);
+    const double erase = keyMs(*window, Qt::Key_Delete);
+    std::printf("summary   select all: %.0f ms, delete: %.0f ms; %s\n", selectAll, erase,
+                qPrintable(heartbeat.blocked()));
+    if (!waitIdle(*window))
+        return 1;
+    // The whole text pasted again: the newest input wins over the work under way.
+    keyMs(*window, Qt::Key_V, Qt::ControlModifier);
     QTest::qWait(300);
     heartbeat.reset();
     start = Clock::now();
-    QTest::keyClick(input, Qt::Key_1);
-    const double key = milliseconds(Clock::now() - start);
+    keyMs(*window, Qt::Key_A, Qt::ControlModifier);
+    keyMs(*window, Qt::Key_V, Qt::ControlModifier);
+    const double again = milliseconds(Clock::now() - start);
     if (!waitIdle(*window))
         return 1;
-    std::printf("summary   a key typed during the work: %.1f ms to handle; results again after "
-                "%.0f ms; %s\n",
-                key, milliseconds(Clock::now() - start), qPrintable(heartbeat.blocked()));
-
-    QTest::keyClick(input, Qt::Key_Backspace);
+    std::printf("summary   select all and paste during the work: %.0f ms to handle; results "
+                "again after %.0f ms; %s\n",
+                again, milliseconds(Clock::now() - start), qPrintable(heartbeat.blocked()));
+    keyMs(*window, Qt::Key_A, Qt::ControlModifier);
+    keyMs(*window, Qt::Key_V, Qt::ControlModifier);
     QTest::qWait(300);
     auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancelButton"));
     heartbeat.reset();

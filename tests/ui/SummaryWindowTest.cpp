@@ -9,6 +9,7 @@
 #include "ui/shared/LargeTableView.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
+#include "ui/summary/LargeTextView.h"
 #include "ui/summary/ResultPane.h"
 #include "ui/summary/SummaryWindow.h"
 #include "ui/summary/WildcardPanel.h"
@@ -70,6 +71,8 @@ private slots:
     void cancelLeavesTheWindowUsable();
     void anEditDuringTheWorkSupersedesIt();
     void closingTheMainWindowDuringTheWork();
+    void largePasteIsSummarizedAndCleared();
+    void wrongEntryOfALargeInputGoesToItsLine();
     void documentReaderGivesThePlainText_data();
     void documentReaderGivesThePlainText();
     void countsSayWhatIsValid_data();
@@ -145,6 +148,48 @@ private:
                 delete connection;
                 action();
             });
+    }
+    // 30,000 /24 networks, 10.0.0.0/24 on, with a wrong entry after the 20,000th: a large
+    // input, 7 blocks merged.
+    static QString largeInput()
+    {
+        QString text;
+        for (int i = 0; i < 30000; ++i) {
+            if (i == 20000)
+                text += QStringLiteral("10.0.0.300\n");
+            text += QStringLiteral("10.%1.%2.0/24\n").arg(i >> 8 & 255).arg(i & 255);
+        }
+        return text;
+    }
+    static QStringList largeInputMerged()
+    {
+        return {"10.0.0.0/10",   "10.64.0.0/11",  "10.96.0.0/12",  "10.112.0.0/14",
+                "10.116.0.0/16", "10.117.0.0/19", "10.117.32.0/20"};
+    }
+    // The results of largeInput(), its wrong entry on line 20,001.
+    void verifyLargeInputResults()
+    {
+        QCOMPARE(rows(QStringLiteral("exactPane")), largeInputMerged());
+        const QStringList wrong = rows(QStringLiteral("errorsPane"));
+        QCOMPARE(wrong.size(), 1);
+        QVERIFY2(wrong.at(0).startsWith(QStringLiteral("第 20001 行 10.0.0.300：")),
+                 qPrintable(wrong.at(0)));
+        QVERIFY2(summaryWindow()->statusText().startsWith(
+                     QStringLiteral("30,001 条输入：30,000 条有效，1 条有误。")),
+                 qPrintable(summaryWindow()->statusText()));
+    }
+    // Double clicks the row of the wrong entries' list; false when there is no list.
+    bool doubleClickWrongEntry(int row)
+    {
+        QPlainTextEdit *list = pane(QStringLiteral("errorsPane"))->wrappedView();
+        if (!list)
+            return false;
+        const QPoint at =
+            list->cursorRect(QTextCursor(list->document()->findBlockByNumber(row))).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &click);
+        return true;
     }
     bool waitForResults()
     {
@@ -348,13 +393,7 @@ void SummaryWindowTest::wrongEntriesAreListedWithTheirLine()
     QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.0.0.0/23"});
 
     // Double click on a wrong entry selects its line in the input.
-    QPlainTextEdit *list = pane(QStringLiteral("errorsPane"))->wrappedView();
-    QVERIFY(list);
-    const QPoint at =
-        list->cursorRect(QTextCursor(list->document()->findBlockByNumber(1))).center();
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &click);
+    QVERIFY(doubleClickWrongEntry(1));
     const QTextCursor cursor = summaryWindow()->input()->textCursor();
     QCOMPARE(cursor.block().blockNumber(), 3);
     QCOMPARE(cursor.selectedText(), QStringLiteral("10.0.1.0/24 10.0.2.0/33"));
@@ -588,6 +627,28 @@ void SummaryWindowTest::openReadsAFile()
     QVERIFY2(box->text().contains(QStringLiteral("missing.txt")), qPrintable(box->text()));
     box->accept();
     QCOMPARE(summaryWindow()->input()->toPlainText(), before);
+
+    // A large file goes to the large view, as a large paste does.
+    chosen = path;
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xEF\xBB\xBF" + largeInput().replace(u'\n', QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    QTest::mouseClick(summaryWindow()->findChild<QPushButton *>(QStringLiteral("openButton")),
+                      Qt::LeftButton);
+    QVERIFY(summaryWindow()->isInputLarge());
+    LargeTextView *large = summaryWindow()->largeInput();
+    QCOMPARE(large->lineCount(), 30001);
+    QCOMPARE(large->lineText(0), QStringLiteral("10.0.0.0/24"));
+    QVERIFY(waitForResults());
+    verifyLargeInputResults();
+    // And a small file opened next to the editor.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("10.1.192.0/24\n10.1.193.0/24\n");
+    file.close();
+    QVERIFY(summaryWindow()->openFile(path));
+    QVERIFY(!summaryWindow()->isInputLarge());
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
 }
 
 void SummaryWindowTest::cancelLeavesTheWindowUsable()
@@ -654,6 +715,69 @@ void SummaryWindowTest::closingTheMainWindowDuringTheWork()
     QVERIFY(QTest::qWaitFor([&] { return working; }, 20000));
     closeWindow(); // the summary window and its worker go with it
     QTest::qWait(100);
+}
+
+void SummaryWindowTest::largePasteIsSummarizedAndCleared()
+{
+    QVERIFY(openSummary());
+    SummaryWindow *window = summaryWindow();
+    type(QStringLiteral("192.168.0.0/24"));
+    // Pasted after what was typed: the large view shows the whole text, the editor nothing.
+    paste(QStringLiteral("\n") + largeInput());
+    LargeTextView *large = window->largeInput();
+    QVERIFY(window->isInputLarge());
+    QVERIFY(large->isVisible());
+    QVERIFY(!window->input()->isVisible());
+    QCOMPARE(window->focusWidget(), large);
+    QCOMPARE(large->lineCount(), 30002);
+    QCOMPARE(large->lineText(0), QStringLiteral("192.168.0.0/24"));
+    QCOMPARE(large->lineText(20001), QStringLiteral("10.0.0.300"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), largeInputMerged() << "192.168.0.0/24");
+
+    // Select all and delete clear it, back in the editor.
+    QTest::keyClick(large, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(large->isAllSelected());
+    QTest::keyClick(large, Qt::Key_Delete);
+    QVERIFY(!window->isInputLarge());
+    QVERIFY(window->input()->isVisible());
+    QCOMPARE(window->focusWidget(), window->input());
+    QCOMPARE(window->input()->toPlainText(), QString());
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList());
+    QCOMPARE(window->statusText(), QStringLiteral("输入网络后即显示汇总结果。"));
+
+    // A paste replaces a large input: by another large one, or by a small one in the editor.
+    paste(largeInput());
+    QVERIFY(window->isInputLarge());
+    QVERIFY(waitForResults());
+    verifyLargeInputResults();
+    QGuiApplication::clipboard()->setText(QStringLiteral("10.1.192.0/24\n10.1.193.0/24"));
+    QTest::keyClick(large, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!window->isInputLarge());
+    QCOMPARE(window->input()->toPlainText(), QStringLiteral("10.1.192.0/24\n10.1.193.0/24"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/23"});
+    // The editor takes edits again.
+    type(QStringLiteral("\n10.1.194.0/23"));
+    QVERIFY(waitForResults());
+    QCOMPARE(rows(QStringLiteral("exactPane")), QStringList{"10.1.192.0/22"});
+}
+
+void SummaryWindowTest::wrongEntryOfALargeInputGoesToItsLine()
+{
+    QVERIFY(openSummary());
+    paste(largeInput());
+    QVERIFY(waitForResults());
+    QVERIFY(doubleClickWrongEntry(0));
+    LargeTextView *large = summaryWindow()->largeInput();
+    QCOMPARE(large->currentLine(), 20000);
+    QCOMPARE(summaryWindow()->focusWidget(), large);
+    // The line is in sight.
+    const int top = large->verticalScrollBar()->value();
+    QVERIFY2(top <= 20000 &&
+                 20000 < top + large->viewport()->height() / large->fontMetrics().height(),
+             qPrintable(QString::number(top)));
 }
 
 void SummaryWindowTest::documentReaderGivesThePlainText_data()

@@ -9,6 +9,7 @@
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
 #include "ui/summary/EntriesEdit.h"
+#include "ui/summary/LargeTextView.h"
 #include "ui/summary/ResultPane.h"
 #include "ui/summary/WildcardPanel.h"
 
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -90,7 +92,8 @@ constexpr qint64 MaxFileBytes = 256LL << 20;
 SummaryWindow::SummaryWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_worker(new SummaryWorker(this)),
       m_delay(new QTimer(this)), m_input(new EntriesEdit(this)),
-      m_reader(new DocumentReader(*m_input->document(), this)),
+      m_reader(new DocumentReader(*m_input->document(), this)), m_large(new LargeTextView(this)),
+      m_inputStack(new QStackedWidget(this)),
       m_open(new QPushButton(QStringLiteral("打开…"), this)),
       m_errors(new ResultPane(QStringLiteral("有误的条目（已略去）"), this)),
       m_exact(new ResultPane(QStringLiteral("精确汇总"), this)),
@@ -129,6 +132,12 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     // million lines: the scroll bar that would appear with a long paste is always there, and
     // the input column keeps its width when the window is resized.
     m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_large->setObjectName(QStringLiteral("largeEntries"));
+    m_large->setAccessibleName(QStringLiteral("要汇总的网络"));
+    m_large->setToolTip(
+        QStringLiteral("输入很长，只读显示：Ctrl+A 再按 Delete 清空，粘贴或打开替换"));
+    m_inputStack->addWidget(m_input);
+    m_inputStack->addWidget(m_large);
     m_open->setObjectName(QStringLiteral("openButton"));
     m_open->setToolTip(QStringLiteral("从文本文件读入要汇总的网络"));
     m_open->setAutoDefault(false);
@@ -184,7 +193,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     inputTools->addWidget(new QLabel(QStringLiteral("要汇总的网络："), inputColumn), 1);
     inputTools->addWidget(m_open);
     inputLayout->addLayout(inputTools);
-    inputLayout->addWidget(m_input, 3);
+    inputLayout->addWidget(m_inputStack, 3);
     inputLayout->addWidget(m_errors, 2);
 
     const auto column = [this](QWidget *top, QWidget *bottom) {
@@ -253,7 +262,16 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     m_delay->setSingleShot(true);
     m_delay->setInterval(150);
 
-    connect(m_input, &QPlainTextEdit::textChanged, this, &SummaryWindow::inputEdited);
+    connect(m_input, &QPlainTextEdit::textChanged, this, [this] {
+        // Text typed in the editor (hidden while a large input shows) replaces the large input.
+        if (isInputLarge())
+            showEditor(m_input->toPlainText());
+        else
+            inputEdited();
+    });
+    connect(m_input, &EntriesEdit::largePaste, this, &SummaryWindow::setInput);
+    connect(m_large, &LargeTextView::replaced, this, &SummaryWindow::setInput);
+    connect(m_large, &LargeTextView::cleared, this, [this] { setInput({}); });
     connect(m_maxRoutes, &QSpinBox::valueChanged, m_delay, qOverload<>(&QTimer::start));
     connect(m_reader, &DocumentReader::finished, this, &SummaryWindow::textRead);
     connect(m_delay, &QTimer::timeout, this, &SummaryWindow::start);
@@ -356,6 +374,54 @@ void SummaryWindow::setDelay(int milliseconds)
     m_delay->setInterval(milliseconds);
 }
 
+bool SummaryWindow::isInputLarge() const
+{
+    return m_inputStack->currentWidget() == m_large;
+}
+
+void SummaryWindow::setInput(const QString &text)
+{
+    if (LargeTextView::isLarge(text))
+        showLarge(text.toUtf8());
+    else
+        showEditor(text);
+}
+
+void SummaryWindow::showLarge(QByteArray utf8)
+{
+    // The window's focus child, whether or not the window is active.
+    const bool focused = focusWidget() == m_input;
+    m_large->setText(std::move(utf8));
+    m_inputStack->setCurrentWidget(m_large);
+    if (focused)
+        m_large->setFocus(Qt::OtherFocusReason);
+    {
+        // The editor keeps nothing of the old text; emptying it is no edit of the input.
+        const QSignalBlocker blocker(m_input);
+        m_input->clear();
+    }
+    inputEdited();
+}
+
+void SummaryWindow::showEditor(const QString &text)
+{
+    if (!isInputLarge()) {
+        m_input->setPlainText(text);
+        return;
+    }
+    const bool focused = focusWidget() == m_large;
+    m_inputStack->setCurrentWidget(m_input);
+    m_large->setText({});
+    if (m_input->toPlainText() != text) {
+        const QSignalBlocker blocker(m_input);
+        m_input->setPlainText(text);
+        m_input->moveCursor(QTextCursor::End); // after the paste, as a paste leaves it
+    }
+    if (focused)
+        m_input->setFocus(Qt::OtherFocusReason);
+    inputEdited();
+}
+
 void SummaryWindow::inputEdited()
 {
     ++m_textVersion;
@@ -381,9 +447,12 @@ void SummaryWindow::start()
     m_progress->show();
     m_cancel->setEnabled(true);
     m_restart->hide();
-    // A change of K alone needs no new reading of the text.
+    // A change of K alone needs no new reading of the text, nor does a large input: its
+    // text is at hand.
     if (m_readVersion == m_textVersion)
         submit();
+    else if (isInputLarge())
+        textRead({});
     else
         m_reader->start();
 }
@@ -397,8 +466,9 @@ void SummaryWindow::textRead(const QString &text)
 
 void SummaryWindow::submit()
 {
-    m_request =
-        m_worker->submit(m_text, m_readVersion, static_cast<std::uint32_t>(m_maxRoutes->value()));
+    const auto maxRoutes = static_cast<std::uint32_t>(m_maxRoutes->value());
+    m_request = isInputLarge() ? m_worker->submit(m_large->text(), m_readVersion, maxRoutes)
+                               : m_worker->submit(m_text, m_readVersion, maxRoutes);
 }
 
 void SummaryWindow::cancel()
@@ -557,6 +627,11 @@ void SummaryWindow::goToWrongEntry(int row)
         static_cast<std::size_t>(row) >= m_results->text->entries.wrong.size())
         return;
     const std::uint32_t line = m_results->text->entries.wrong[std::size_t(row)].line;
+    if (isInputLarge()) {
+        m_large->goToLine(static_cast<int>(line) - 1);
+        m_large->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const QTextBlock block = m_input->document()->findBlockByNumber(static_cast<int>(line) - 1);
     if (!block.isValid())
         return;
@@ -600,6 +675,11 @@ bool SummaryWindow::openFile(const QString &path)
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    m_input->setPlainText(QString::fromUtf8(bytes));
+    // Line ends as the editor gives them: "\r\n" read the same, and a large file is shown
+    // as it is.
+    if (LargeTextView::isLarge(bytes))
+        showLarge(std::move(bytes));
+    else
+        showEditor(QString::fromUtf8(bytes));
     return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/summary/EntriesEdit.h"
 #include "ui/summary/SummaryWorker.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 class BinaryView;
 class DocumentReader;
+class LargeTextView;
 class QComboBox;
 class QGroupBox;
 class QMenuBar;
@@ -21,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
+class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class ResultPane;
@@ -45,6 +48,9 @@ public:
     static SummaryWindow *showFor(TForm1 &form);
 
     QPlainTextEdit *input() const { return m_input; }
+    // Where a large input is shown instead of the editor (LargeTextView::isLarge).
+    LargeTextView *largeInput() const { return m_large; }
+    bool isInputLarge() const;
     // True from an edit until its results are shown (or the work is cancelled).
     bool isComputing() const;
     QString statusText() const;
@@ -86,6 +92,10 @@ private:
     void inputEdited();
     void start();
     void textRead(const QString &text);
+    // Puts `text` in the input: the editor, or the large view when it is large.
+    void setInput(const QString &text);
+    void showLarge(QByteArray utf8);
+    void showEditor(const QString &text);
     void submit();
     void showProgress(quint64 request, int perMille);
     void showResults(quint64 request, std::shared_ptr<const SummaryResults> results);
@@ -102,8 +112,10 @@ private:
     SummaryWorker *m_worker;
     QTimer *m_delay;
     // In reading order: screen readers meet the children in the order they were made.
-    QPlainTextEdit *m_input;
+    EntriesEdit *m_input;
     DocumentReader *m_reader;
+    LargeTextView *m_large;
+    QStackedWidget *m_inputStack;
     QPushButton *m_open;
     ResultPane *m_errors;
     ResultPane *m_exact;

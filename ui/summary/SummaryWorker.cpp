@@ -22,11 +22,23 @@ SummaryWorker::~SummaryWorker()
 std::uint64_t SummaryWorker::submit(QString text, std::uint64_t textVersion,
                                     std::uint32_t maxRoutes)
 {
+    return enqueue(Request{0, std::move(text), {}, textVersion, maxRoutes});
+}
+
+std::uint64_t SummaryWorker::submit(QByteArray utf8, std::uint64_t textVersion,
+                                    std::uint32_t maxRoutes)
+{
+    return enqueue(Request{0, {}, std::move(utf8), textVersion, maxRoutes});
+}
+
+std::uint64_t SummaryWorker::enqueue(Request request)
+{
     std::uint64_t number = 0;
     {
         const std::lock_guard lock(m_mutex);
         number = m_nextNumber++;
-        m_pending = Request{number, std::move(text), textVersion, maxRoutes};
+        request.number = number;
+        m_pending = std::move(request);
         m_latest = number;
     }
     m_wake.notify_one();
@@ -59,6 +71,7 @@ void SummaryWorker::run()
         }
         std::optional<SummaryResults> results = compute(request);
         request.text.clear();
+        request.utf8.clear();
         if (results && !stopped(request.number))
             emit finished(request.number,
                           std::make_shared<const SummaryResults>(std::move(*results)));
@@ -97,7 +110,7 @@ std::optional<SummaryResults> SummaryWorker::compute(const Request &request)
         const summary::EntrySource read = [&](const summary::ProgressReport &progress)
             -> std::optional<std::vector<summary::Range>> {
             // Converted here rather than in the window: at a million lines it takes a while.
-            const QByteArray utf8 = request.text.toUtf8();
+            const QByteArray utf8 = request.utf8.isNull() ? request.text.toUtf8() : request.utf8;
             std::optional<summary::Entries> entries = summary::readEntries(
                 std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                 progress);

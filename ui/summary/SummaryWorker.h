@@ -4,6 +4,7 @@
 #include "core/summary/EntryReader.h"
 #include "core/summary/Summarize.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -48,6 +49,8 @@ public:
     // `textVersion` names the text: equal versions promise equal texts. Returns the
     // request's number.
     std::uint64_t submit(QString text, std::uint64_t textVersion, std::uint32_t maxRoutes);
+    // The same for a text already in UTF-8 (a large input), shared rather than copied.
+    std::uint64_t submit(QByteArray utf8, std::uint64_t textVersion, std::uint32_t maxRoutes);
     // Stops the running request, if any, without starting another.
     void cancel();
 
@@ -60,10 +63,12 @@ private:
     struct Request {
         std::uint64_t number = 0;
         QString text;
+        QByteArray utf8; // instead of text, when not null
         std::uint64_t textVersion = 0;
         std::uint32_t maxRoutes = 1;
     };
 
+    std::uint64_t enqueue(Request request);
     void run();
     std::optional<SummaryResults> compute(const Request &request);
     // A progress report for the stage from `from` to `to` per mille of the request.
