@@ -84,7 +84,7 @@ QString askPath(QWidget *parent)
                                         QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
 }
 
-// Bigger files are refused: the input holds its text twice (the editor and the worker).
+// Bigger files are refused: the whole text is held in memory with an index of its lines.
 constexpr qint64 MaxFileBytes = 256LL << 20;
 
 } // namespace
