@@ -207,7 +207,9 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     connect(m_jumpTo, &QLineEdit::returnPressed, this, &Ipv6Window::jump);
     connect(m_list, &LargeTableView::copyRequested, this, &Ipv6Window::copySubnets);
     m_listTimer->setSingleShot(true);
-    m_listTimer->setInterval(0);
+    // The list follows once the keys pause: painting its rows again would take more than the
+    // key itself, which shows its results at once.
+    m_listTimer->setInterval(30);
     connect(m_listTimer, &QTimer::timeout, this, &Ipv6Window::showSubnets);
     auto copy = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
     connect(m_copyAll, &QPushButton::clicked, this, [this, copy] { copy(resultsText()); });
@@ -294,6 +296,7 @@ void Ipv6Window::showSubnets()
     const IpPrefix parent(m_address->address, m_prefix->value());
     // At most 64 bits longer, so that every subnet has a 64-bit 序号.
     m_subnetLength->setRange(parent.length(), std::min(128, parent.length() + 64));
+    // The same split (another address in the prefix, a MAC address) keeps its rows.
     m_subnets->setSplit(parent, m_subnetLength->value());
     m_listNote->setText(
         QStringLiteral("%1 分成 /%2：共 %3 个子网，显示序号 %4 到 %5")

@@ -63,7 +63,7 @@ private:
     QLabel *m_listNote;
     Ipv6SubnetModel *m_subnets;
     LargeTableView *m_list;
-    // The list follows a key once the key's results are shown, and once for many keys.
+    // The list follows the keys when they pause, once for many keys.
     QTimer *m_listTimer;
 
     // The last address read, shown until another one reads; none before the first.
