@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The IPv6 window through the real widgets: opening it, typing addresses that update the
 // results at once, refused texts that change nothing, the prefix by spin box, slider and
-// text, the bits with the prefix boundary, EUI-64 from a MAC address, and copying.
+// text, the bits with the prefix boundary, EUI-64 from a MAC address, copying, and the list
+// of subnets at a longer prefix with its 跳到 field.
 
 #include "TestMain.h"
 #include "WindowFixture.h"
 
 #include "ui/ipv6/Ipv6Window.h"
+#include "ui/shared/LargeTableView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,6 +38,11 @@ private slots:
     void macAddressGivesEui64AndSlaac_data();
     void macAddressGivesEui64AndSlaac();
     void copyButtons();
+    void subnetListSplitsThePrefix_data();
+    void subnetListSplitsThePrefix();
+    void jumpToNumberOrAddress_data();
+    void jumpToNumberOrAddress();
+    void copySelectedSubnets();
 
 private:
     // Ctrl+Shift+6 in the main window, made active first as the window manager would.
@@ -63,6 +70,24 @@ private:
         if (auto *label = window->findChild<QLabel *>(name))
             return label->text();
         return in<QLineEdit>(window, name)->text();
+    }
+    // The address typed, then the subnet length typed into its spin box.
+    LargeTableView *split(Ipv6Window *window, const QString &address, int length)
+    {
+        type(window, QStringLiteral("address"), address);
+        auto *spin = in<QSpinBox>(window, QStringLiteral("subnetLength"));
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(length));
+        QTest::keyClick(spin, Qt::Key_Return);
+        return in<LargeTableView>(window, QStringLiteral("subnets"));
+    }
+    static QString rowText(const LargeTableView *list, int row)
+    {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << list->model()->index(row, column).data().toString();
+        return cells.join(u' ');
     }
     void type(Ipv6Window *window, const QString &name, const QString &keys)
     {
@@ -344,6 +369,123 @@ void Ipv6WindowTest::copyButtons()
         QStringLiteral("SLAAC 地址：SLAAC 需要 /64 前缀"),
         QString()};
     QCOMPARE(lines, expected);
+}
+
+void Ipv6WindowTest::subnetListSplitsThePrefix_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("rows"); // in the model: at most a window of 2^20
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("lastRow");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("/48 into /64s")
+        << "2001:db8::1/48" << 64 << 65536
+        << "0 2001:db8::/64 2001:db8:: 2001:db8::ffff:ffff:ffff:ffff"
+        << "65535 2001:db8:0:ffff::/64 2001:db8:0:ffff:: 2001:db8:0:ffff:ffff:ffff:ffff:ffff"
+        << "2001:db8::/48 分成 /64：共 65,536 个子网，显示序号 0 到 65535";
+    QTest::newRow("/0 into /64s, a window of them")
+        << "::/0" << 64 << (1 << 20) << "0 ::/64 :: ::ffff:ffff:ffff:ffff"
+        << "1048575 0:0:f:ffff::/64 0:0:f:ffff:: ::f:ffff:ffff:ffff:ffff:ffff"
+        << "::/0 分成 /64：共 18,446,744,073,709,551,616 个子网，显示序号 0 到 1048575";
+    QTest::newRow("/127 into /128s")
+        << "2001:db8::7/127" << 128 << 2 << "0 2001:db8::6/128 2001:db8::6 2001:db8::6"
+        << "1 2001:db8::7/128 2001:db8::7 2001:db8::7"
+        << "2001:db8::6/127 分成 /128：共 2 个子网，显示序号 0 到 1";
+}
+
+void Ipv6WindowTest::subnetListSplitsThePrefix()
+{
+    QFETCH(QString, address);
+    QFETCH(int, length);
+    QFETCH(int, rows);
+    Ipv6Window *window = openIpv6();
+    QVERIFY(window);
+    LargeTableView *list = split(window, address, length);
+    QTRY_COMPARE(list->rowCount(), rows);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, lastRow);
+    QFETCH(QString, note);
+    QCOMPARE(rowText(list, 0), firstRow);
+    QCOMPARE(rowText(list, rows - 1), lastRow);
+    QCOMPARE(in<QLabel>(window, QStringLiteral("listNote"))->text(), note);
+}
+
+void Ipv6WindowTest::jumpToNumberOrAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("jumpTo");
+    QTest::addColumn<QString>("currentRow"); // empty when refused
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("the last of 2^64")
+        << "::/0"
+        << "18446744073709551615"
+        << "18446744073709551615 ffff:ffff:ffff:ffff::/64 ffff:ffff:ffff:ffff:: "
+           "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"
+        << "::/0 分成 /64：共 18,446,744,073,709,551,616 个子网，显示序号 "
+           "18446744073708503040 到 18446744073709551615";
+    QTest::newRow("the subnet of an address")
+        << "::/0"
+        << "2001:db8:0:1::9"
+        << "2306139568115548161 2001:db8:0:1::/64 2001:db8:0:1:: "
+           "2001:db8:0:1:ffff:ffff:ffff:ffff"
+        << "::/0 分成 /64：共 18,446,744,073,709,551,616 个子网，显示序号 "
+           "2306139568115548160 到 2306139568116596735";
+    QTest::newRow("number in the window shown")
+        << "2001:db8::/48"
+        << "42"
+        << "42 2001:db8:0:2a::/64 2001:db8:0:2a:: 2001:db8:0:2a:ffff:ffff:ffff:ffff"
+        << "2001:db8::/48 分成 /64：共 65,536 个子网，显示序号 0 到 65535";
+    QTest::newRow("number past the last") << "2001:db8::/48"
+                                          << "65536" << QString() << "序号 65536 超出 0..65535";
+    QTest::newRow("number past 2^64") << "::/0"
+                                      << "18446744073709551616" << QString()
+                                      << "序号 18446744073709551616 超出 0..18446744073709551615";
+    QTest::newRow("address outside the prefix")
+        << "2001:db8::/48"
+        << "2001:db8:1::" << QString() << "地址 2001:db8:1:: 不在 2001:db8::/48 中";
+}
+
+void Ipv6WindowTest::jumpToNumberOrAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, jumpTo);
+    QFETCH(QString, currentRow);
+    Ipv6Window *window = openIpv6();
+    QVERIFY(window);
+    LargeTableView *list = split(window, address, 64);
+    QTRY_VERIFY(list->rowCount() > 1);
+    list->setCurrentRow(1);
+    const QString before = rowText(list, 1);
+    type(window, QStringLiteral("jumpTo"), jumpTo);
+    QTest::keyClick(in<QLineEdit>(window, QStringLiteral("jumpTo")), Qt::Key_Return);
+    QFETCH(QString, note);
+    QCOMPARE(in<QLabel>(window, QStringLiteral("listNote"))->text(), note);
+    if (currentRow.isEmpty()) {
+        // Refused: the list stays where it was.
+        QCOMPARE(rowText(list, list->currentRow()), before);
+        return;
+    }
+    QCOMPARE(rowText(list, list->currentRow()), currentRow);
+    QVERIFY(list->hasFocus());
+}
+
+void Ipv6WindowTest::copySelectedSubnets()
+{
+    Ipv6Window *window = openIpv6();
+    QVERIFY(window);
+    LargeTableView *list = split(window, QStringLiteral("2001:db8::/126"), 128);
+    QTRY_COMPARE(list->rowCount(), 4);
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("序号\t子网\t第一个地址\t最后一个地址\n"
+                            "1\t2001:db8::1/128\t2001:db8::1\t2001:db8::1\n"
+                            "2\t2001:db8::2/128\t2001:db8::2\t2001:db8::2\n"));
 }
 
 TOLVANE_TEST_MAIN(Ipv6WindowTest)

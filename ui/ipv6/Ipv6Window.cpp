@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ipv6/Ipv6Window.h"
 
+#include "core/address/SubnetIndex.h"
+#include "ui/ipv6/Ipv6SubnetModel.h"
 #include "ui/main/Unit1.h"
+#include "ui/shared/LargeTableView.h"
 #include "ui/shared/OwnWindow.h"
 
 #include <QBoxLayout>
@@ -15,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +28,9 @@ QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The most rows Ctrl+C copies: more would not fit the clipboard of every desktop.
+constexpr int MaxCopyRows = 65536;
 
 QString labelOf(Ipv6Field field)
 {
@@ -38,7 +45,11 @@ Ipv6Window::Ipv6Window(TForm1 &form)
       m_mac(new QLineEdit(this)), m_binary(new QLabel(this)),
       m_copyAll(new QPushButton(QStringLiteral("复制全部结果"), this)),
       m_copyCanonical(new QPushButton(QStringLiteral("复制规范形式"), this)),
-      m_copyNetwork(new QPushButton(QStringLiteral("复制网络"), this))
+      m_copyNetwork(new QPushButton(QStringLiteral("复制网络"), this)),
+      m_subnetLength(new QSpinBox(this)), m_jumpTo(new QLineEdit(this)),
+      m_jump(new QPushButton(QStringLiteral("跳到"), this)), m_listNote(new QLabel(this)),
+      m_subnets(new Ipv6SubnetModel(this)), m_list(new LargeTableView(this)),
+      m_listTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Ipv6Window"));
     setWindowTitle(QStringLiteral("IPv6 子网"));
@@ -133,10 +144,52 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     buttons->addWidget(m_copyNetwork);
     buttons->addWidget(m_copyAll);
 
+    m_subnetLength->setObjectName(QStringLiteral("subnetLength"));
+    m_subnetLength->setAccessibleName(QStringLiteral("子网前缀长度"));
+    m_subnetLength->setPrefix(QStringLiteral("/"));
+    m_subnetLength->setRange(64, 128);
+    m_subnetLength->setValue(64);
+    m_subnetLength->setToolTip(QStringLiteral("把当前前缀分成这个长度的子网（最多长 64 位）"));
+    m_jumpTo->setObjectName(QStringLiteral("jumpTo"));
+    m_jumpTo->setAccessibleName(QStringLiteral("跳到"));
+    m_jumpTo->setPlaceholderText(QStringLiteral("序号或地址"));
+    m_jumpTo->setToolTip(QStringLiteral("子网的序号（从 0 起），或一个地址：跳到包含它的子网"));
+    m_jump->setObjectName(QStringLiteral("jump"));
+    m_jump->setAutoDefault(false);
+    m_listNote->setObjectName(QStringLiteral("listNote"));
+    m_listNote->setTextFormat(Qt::PlainText);
+    m_listNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_listNote->setFixedHeight(m_listNote->fontMetrics().lineSpacing());
+    m_list->setObjectName(QStringLiteral("subnets"));
+    m_list->setAccessibleName(QStringLiteral("子网列表"));
+    m_list->setModel(m_subnets);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setHintedRows(8);
+    const QFontMetrics metrics(font());
+    const int addressWidth = metrics.horizontalAdvance(QString(39, u'f')) + 12;
+    m_list->setColumnWidth(0, metrics.horizontalAdvance(QString(20, u'0')) + 12);
+    m_list->setColumnWidth(1, addressWidth + metrics.horizontalAdvance(QStringLiteral("/128")));
+    m_list->setColumnWidth(2, addressWidth);
+    m_list->setColumnWidth(3, addressWidth);
+    auto *listBar = new QHBoxLayout;
+    auto *lengthLabel = new QLabel(QStringLiteral("子网长度(&L)："), this);
+    lengthLabel->setBuddy(m_subnetLength);
+    auto *jumpLabel = new QLabel(QStringLiteral("跳到(&J)："), this);
+    jumpLabel->setBuddy(m_jumpTo);
+    listBar->addWidget(lengthLabel);
+    listBar->addWidget(m_subnetLength);
+    listBar->addSpacing(12);
+    listBar->addWidget(jumpLabel);
+    listBar->addWidget(m_jumpTo, 1);
+    listBar->addWidget(m_jump);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(grid);
-    layout->addStretch(1);
+    layout->addLayout(listBar);
+    layout->addWidget(m_listNote);
+    layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     // The reason's line changes with every refused text; the window's smallest size must not
     // be worked out again at every key.
@@ -149,6 +202,15 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     connect(m_prefix, &QSpinBox::valueChanged, this, &Ipv6Window::prefixChanged);
     connect(m_slider, &QSlider::valueChanged, this, &Ipv6Window::prefixChanged);
     connect(m_mac, &QLineEdit::textChanged, this, &Ipv6Window::showResults);
+    connect(m_subnetLength, &QSpinBox::valueChanged, m_listTimer, qOverload<>(&QTimer::start));
+    connect(m_jump, &QPushButton::clicked, this, &Ipv6Window::jump);
+    connect(m_jumpTo, &QLineEdit::returnPressed, this, &Ipv6Window::jump);
+    connect(m_list, &LargeTableView::copyRequested, this, &Ipv6Window::copySubnets);
+    m_listTimer->setSingleShot(true);
+    // The list follows once the keys pause: painting its rows again would take more than the
+    // key itself, which shows its results at once.
+    m_listTimer->setInterval(30);
+    connect(m_listTimer, &QTimer::timeout, this, &Ipv6Window::showSubnets);
     auto copy = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
     connect(m_copyAll, &QPushButton::clicked, this, [this, copy] { copy(resultsText()); });
     connect(m_copyCanonical, &QPushButton::clicked, this,
@@ -224,6 +286,101 @@ void Ipv6Window::showResults()
             m_binary->setText(text);
         }
     }
+    m_listTimer->start();
+}
+
+void Ipv6Window::showSubnets()
+{
+    if (!m_address)
+        return;
+    const IpPrefix parent(m_address->address, m_prefix->value());
+    // At most 64 bits longer, so that every subnet has a 64-bit 序号.
+    m_subnetLength->setRange(parent.length(), std::min(128, parent.length() + 64));
+    // The same split (another address in the prefix, a MAC address) keeps its rows.
+    m_subnets->setSplit(parent, m_subnetLength->value());
+    m_listNote->setText(
+        QStringLiteral("%1 分成 /%2：共 %3 个子网，显示序号 %4 到 %5")
+            .arg(QString::fromStdString(prefixText(parent)))
+            .arg(m_subnetLength->value())
+            .arg(QString::fromStdString(
+                withThousands(powerOfTwoText(m_subnetLength->value() - parent.length()))))
+            .arg(m_subnets->firstShown())
+            .arg(m_subnets->firstShown() + static_cast<std::uint64_t>(m_subnets->rowCount() - 1)));
+}
+
+void Ipv6Window::jump()
+{
+    m_listTimer->stop();
+    showSubnets(); // the list of what is shown now, not of before the last key
+    if (!m_address)
+        return;
+    const QString text = m_jumpTo->text().trimmed();
+    const IpPrefix &parent = m_subnets->parentPrefix();
+    const int length = m_subnets->length();
+    std::optional<std::uint64_t> index = readSubnetIndex(text.toStdString());
+    // Digits alone are a number, also one past 2^64 - 1, never an address.
+    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    if ((index && *index > m_subnets->lastIndex()) || (digits && !index)) {
+        m_listNote->setText(
+            QStringLiteral("序号 %1 超出 0..%2").arg(text).arg(m_subnets->lastIndex()));
+        return;
+    }
+    if (!index) {
+        const Ipv6Reading reading = readIpv6Text(text.toStdString());
+        if (const auto *wrong = std::get_if<WrongAddress>(&reading)) {
+            m_listNote->setText(
+                QStringLiteral("“%1”不是序号，也不是地址：%2").arg(text, fromUtf8(wrong->reason)));
+            return;
+        }
+        const IpAddress address = std::get<Ipv6Text>(reading).address;
+        index = subnetIndexOf(parent, length, address);
+        if (!index) {
+            m_listNote->setText(
+                QStringLiteral("地址 %1 不在 %2 中")
+                    .arg(fromUtf8(canonicalText(address)), fromUtf8(prefixText(parent))));
+            return;
+        }
+    }
+    const int row = m_subnets->rowOf(*index);
+    showSubnets(); // the note names the rows shown now
+    m_list->setCurrentRow(row);
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+QString Ipv6Window::selectedSubnetsText() const
+{
+    const QList<LargeTableView::RowSpan> spans = m_list->selectedRowSpans();
+    if (spans.isEmpty())
+        return {};
+    const int columns = m_subnets->columnCount();
+    QString text;
+    auto addLine = [&text, columns](auto cell) {
+        for (int column = 0; column < columns; ++column)
+            text += cell(column) + (column + 1 < columns ? u'\t' : u'\n');
+    };
+    addLine(
+        [this](int column) { return m_subnets->headerData(column, Qt::Horizontal).toString(); });
+    for (const LargeTableView::RowSpan &span : spans)
+        for (int row = span.first; row <= span.last; ++row)
+            addLine([this, row](int column) {
+                return m_subnets->index(row, column).data().toString();
+            });
+    return text;
+}
+
+void Ipv6Window::copySubnets()
+{
+    const int rows = m_list->selectedRowCount();
+    if (rows == 0)
+        return;
+    if (rows > MaxCopyRows) {
+        m_listNote->setText(
+            QStringLiteral("选中了 %1 行，超过了复制的上限 %2 行").arg(rows).arg(MaxCopyRows));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(selectedSubnetsText());
 }
 
 QString Ipv6Window::resultsText() const

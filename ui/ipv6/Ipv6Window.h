@@ -8,18 +8,22 @@
 #include <array>
 #include <optional>
 
+class Ipv6SubnetModel;
+class LargeTableView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QTimer;
 class TForm1;
 
 // "IPv6 子网": an IPv6 address typed or pasted in any valid text, with its prefix length by
 // spin box and slider, and at once its forms, network, counts, type and scope, reverse DNS
 // names, bits and, from a MAC address, its EUI-64 interface identifier and SLAAC address. A
-// text that is no address says why and leaves the results as they were. One per main
-// window, non-modal, closed by Esc.
+// text that is no address says why and leaves the results as they were. Below, the prefix
+// split at a longer length as a list of up to 2^64 subnets, with a 跳到 field that takes a
+// subnet number or an address. One per main window, non-modal, closed by Esc.
 class Ipv6Window : public QWidget
 {
     Q_OBJECT
@@ -32,11 +36,16 @@ public:
 
     // The fields as "名称：值" lines, as "复制全部结果" copies them.
     QString resultsText() const;
+    // The selected subnets as tab-separated lines under the column names, as Ctrl+C copies them.
+    QString selectedSubnetsText() const;
 
 private:
     void addressEdited();
     void prefixChanged(int prefix);
     void showResults();
+    void showSubnets();
+    void jump();
+    void copySubnets();
 
     QLineEdit *m_input;
     QLabel *m_reason;
@@ -48,6 +57,14 @@ private:
     QPushButton *m_copyAll;
     QPushButton *m_copyCanonical;
     QPushButton *m_copyNetwork;
+    QSpinBox *m_subnetLength;
+    QLineEdit *m_jumpTo;
+    QPushButton *m_jump;
+    QLabel *m_listNote;
+    Ipv6SubnetModel *m_subnets;
+    LargeTableView *m_list;
+    // The list follows the keys when they pause, once for many keys.
+    QTimer *m_listTimer;
 
     // The last address read, shown until another one reads; none before the first.
     std::optional<Ipv6Text> m_address;
