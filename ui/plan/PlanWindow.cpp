@@ -386,6 +386,13 @@ void PlanWindow::buildActions()
         [this] { openManual(*this, QStringLiteral("plan")); });
 }
 
+// The undo stack is cleared as the children go, after this class is gone; its signals must not
+// reach the window then.
+PlanWindow::~PlanWindow()
+{
+    disconnect(m_input->undoStack(), nullptr, this, nullptr);
+}
+
 PlanWindow *PlanWindow::showFor(TForm1 &form)
 {
     return showOwnWindow<PlanWindow>(form, [&form](PlanWindow &window) {

@@ -36,6 +36,7 @@ class PlanWindow : public QWidget
 
 public:
     explicit PlanWindow(TForm1 &form);
+    ~PlanWindow() override;
     // Its size before placement: every result column whole, a long reason in 说明 too.
     static QSize defaultSize() { return {1260, 680}; }
 

@@ -70,7 +70,7 @@ void ResultPane::setWrapped()
     m_wrapped->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_wrapped->setAccessibleName(m_view->accessibleName());
     m_wrapped->viewport()->installEventFilter(this);
-    layout()->replaceWidget(m_view, m_wrapped);
+    delete layout()->replaceWidget(m_view, m_wrapped); // the replaced item is ours to delete
     m_view->hide();
     showWrapped();
 }
