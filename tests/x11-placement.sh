@@ -66,7 +66,8 @@ for screen in 1920x1080 1280x1024; do
     # xfwm4 reads its settings through D-Bus; it ends with the X server.
     dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 &
     wm=$!
-    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    # Ready once it announces what xdotool's windowactivate needs, not merely that it runs.
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
     QT_QPA_PLATFORM=xcb "$program" --open-window plan >/dev/null 2>&1 &
     pid=$!
     trap 'kill $pid $wm $xvfb 2>/dev/null || true' EXIT

@@ -64,6 +64,7 @@ private slots:
     void opensBesideTheMainWindow();
     void laterWindowsLeaveTitleBarsVisible_data();
     void laterWindowsLeaveTitleBarsVisible();
+    void shrinksBelowItsLeastSizeToClearATitleBar();
     void keepsWhereTheUserLeftIt_data();
     void keepsWhereTheUserLeftIt();
     void keysOpenWindowsFromEveryWindow_data();
@@ -122,6 +123,7 @@ void ToolWindowsTest::placement_data()
     QTest::newRow("1280x1024: planner over the lower third of the list's title bar") << screen << main << plan << plan << planMinimum << QList<QRect>{QRect(217, 609, 1063, 27)} << QRect(0, 627, 1280, 397);
     QTest::newRow("1280x1024: summary reaching into the owner") << screen << main << summary << summary << summaryMinimum << QList<QRect>() << QRect(0, 574, 1280, 450);
     QTest::newRow("1280x1024: no room clear of a title bar: the owner first") << screen << main << summary << summary << summaryMinimum << QList<QRect>{QRect(217, 609, 1063, 27)} << QRect(0, 574, 1280, 450);
+    QTest::newRow("1280x1024: list shrunk below its least size under the planner's title bar") << screen << QRect(357, 106, 512, 496) << QSize(672, 522) << QSize(1069, 409) << QSize(370, 269) << QList<QRect>{QRect(0, 610, 1280, 29)} << QRect(0, 639, 1280, 385);
     // clang-format on
 }
 
@@ -210,6 +212,31 @@ void ToolWindowsTest::laterWindowsLeaveTitleBarsVisible()
         }
         opened.append(window);
     }
+}
+
+void ToolWindowsTest::shrinksBelowItsLeastSizeToClearATitleBar()
+{
+    // The planner low on the screen, leaving below its title bar less than the list's least
+    // height but more than its smallest: the list takes fewer rows there, or a room elsewhere,
+    // rather than cover the planner's title or the main window.
+    QWidget *list = open(QStringLiteral("list"));
+    const int room = list->minimumHeight() + 20;
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!list->isVisible());
+    QWidget *plan = open(QStringLiteral("plan"));
+    const QRect available = form().screen()->availableGeometry();
+    plan->move(available.left(),
+               available.bottom() + 1 - room - titleShown(*plan).height() * 3 / 2);
+    QTRY_VERIFY(plan->isVisible());
+
+    open(QStringLiteral("list"));
+    const QRect frame = list->frameGeometry();
+    QVERIFY2(!frame.intersects(titleShown(*plan)), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(frame.x())
+                                                                  .arg(frame.y())
+                                                                  .arg(frame.width())
+                                                                  .arg(frame.height())));
+    QVERIFY(!frame.intersects(form().frameGeometry()));
 }
 
 void ToolWindowsTest::keepsWhereTheUserLeftIt_data()

@@ -118,9 +118,11 @@ private:
             // The window's frame is taken to be as thick as the anchor's.
             const QSize decoration = decorationOf(m_anchor);
             m_bareAnchor = decoration.isNull();
-            const QSize minimum = m_least != m_preferred            ? m_least
-                                  : m_window.minimumSize().isNull() ? m_window.minimumSizeHint()
-                                                                    : m_window.minimumSize();
+            // Down to the window's own smallest size, not only the least one: where another
+            // window's title bar leaves a shorter room, fewer rows serve better than a hidden
+            // title.
+            const QSize minimum = m_window.minimumSize().isNull() ? m_window.minimumSizeHint()
+                                                                  : m_window.minimumSize();
             const QRect frame =
                 placeBeside(screen->availableGeometry(), owner,
                             {m_preferred + decoration, m_least + decoration, minimum + decoration},

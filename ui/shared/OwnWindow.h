@@ -9,7 +9,7 @@
 // Opens `window` beside `anchor` from now on, each time it is shown, covering as little of the
 // anchor and of the title bars of the anchor's other windows as the screen allows (see
 // WindowPlacement.h): at its present size, or at `least` where one is given; where there is
-// no room for either, shrunk to fit, as far as `least` or else its minimum size. Once
+// no room for either, shrunk to fit, as far as its minimum size. Once
 // the user has moved or resized it, it opens where they left it for the rest of the run. The
 // first placement is made at once, before the native window exists, so that the window
 // manager is told the position rather than choosing its own; where the anchor's frame is

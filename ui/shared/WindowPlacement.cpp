@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -93,26 +94,36 @@ qint64 area(const QRect &rect)
     return rect.isEmpty() ? 0 : qint64{rect.width()} * rect.height();
 }
 
-// The preferred size cut to a room, where it keeps at least the minimum: a room below or above
+// The least size that still serves where one is given apart from the preferred, else the
+// minimum: how far a window shrinks before it covers the owner.
+QSize serving(const WindowSizes &sizes)
+{
+    return sizes.least != sizes.preferred ? sizes.least : sizes.minimum;
+}
+
+// The preferred size cut to a room, where it keeps at least `floor`: a room below or above
 // that takes less than the preferred height gives its whole width instead. `leastHeight`: at
-// the minimum height rather than as high as the room allows. Beside the owner only when not.
-std::optional<QSize> shrunkInto(const Room &room, const WindowSizes &sizes, bool leastHeight)
+// the floor's height rather than as high as the room allows. Beside the owner only when not.
+std::optional<QSize> shrunkInto(const Room &room, const WindowSizes &sizes, QSize floor,
+                                bool leastHeight)
 {
     const bool wide = room.side == Side::Below || room.side == Side::Above;
     if (leastHeight && !wide)
         return std::nullopt;
     QSize size = sizes.preferred.boundedTo(room.area.size());
     if (leastHeight)
-        size.setHeight(std::min(sizes.minimum.height(), room.area.height()));
+        size.setHeight(std::min(floor.height(), room.area.height()));
     if (wide && size.height() < sizes.preferred.height())
         size.setWidth(room.area.width());
-    if (!holds(size, sizes.minimum))
+    if (!holds(size, floor))
         return std::nullopt;
     return size;
 }
 
-// Beside the owner at the preferred or least size, then shrunk into a room, then reaching a
-// quarter into the owner: the first place that keeps clear of `bars`.
+// Beside the owner at the preferred or least size, then shrunk into a room as far as the size
+// that serves, then reaching a quarter into the owner, then shrunk into a room as far as the
+// minimum where `bars` are in the way (fewer rows rather than a hidden title): the first place
+// that keeps clear of `bars`.
 std::optional<QRect> clearPlace(const QRect &available, const QRect &owner,
                                 const WindowSizes &sizes, const QList<QRect> &bars)
 {
@@ -128,16 +139,22 @@ std::optional<QRect> clearPlace(const QRect &available, const QRect &owner,
     }
 
     // Shrunk into a room: the one that keeps most of the preferred size; failing that, below
-    // or above at the least height, covering a strip of at most a quarter of the owner.
-    for (const int into : {0, owner.height() / 4}) {
+    // or above at the least height, covering a strip of at most a quarter of the owner;
+    // failing that, and only to keep title bars clear, shrunk into a room as far as the window
+    // can be (with none in the way, the size that serves comes before the owner's room).
+    QList<std::pair<int, QSize>> steps = {{0, serving(sizes)},
+                                          {owner.height() / 4, serving(sizes)}};
+    if (!bars.isEmpty())
+        steps.append({0, sizes.minimum});
+    for (const auto &[into, floor] : steps) {
         std::optional<QRect> best;
         qint64 kept = 0;
         for (const Room &room : roomsAround(available, owner, into)) {
-            const auto size = shrunkInto(room, sizes, into > 0);
+            const auto size = shrunkInto(room, sizes, floor, into > 0);
             if (!size)
                 continue;
             const auto frame =
-                clearOf(alignedIn(room, owner, *size), room.area, bars, sizes.minimum.height());
+                clearOf(alignedIn(room, owner, *size), room.area, bars, floor.height());
             if (!frame)
                 continue;
             const qint64 share =
@@ -182,7 +199,7 @@ QRect placeBeside(const QRect &available, const QRect &owner, const WindowSizes 
     std::optional<QRect> overBars;
     qint64 leastUnder = 0;
     for (const Room &room : roomsAround(available, owner, owner.height() / 4)) {
-        const auto size = shrunkInto(room, sizes, true);
+        const auto size = shrunkInto(room, sizes, serving(sizes), true);
         if (!size)
             continue;
         const QRect nearest = alignedIn(room, owner, *size);

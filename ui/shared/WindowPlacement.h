@@ -20,10 +20,13 @@ struct WindowSizes {
 // - beside the owner (right, then left), below or above it, covering none of it, at the
 //   preferred size, then at the least;
 // - in the free room around the owner that keeps most of the preferred size, at least at the
-//   minimum: a room below or above that is too short for the preferred height is taken at
-//   its whole width (a wide, short rectangle), one beside at the preferred height;
-// - below or above, reaching into the owner by at most a quarter of its height, at the
-//   minimum height.
+//   least size where one is given apart from the preferred, else at the minimum: a room below
+//   or above that is too short for the preferred height is taken at its whole width (a wide,
+//   short rectangle), one beside at the preferred height;
+// - below or above, reaching into the owner by at most a quarter of its height, at that
+//   height;
+// - where title bars are in the way, in the free room around the owner as before, down to
+//   the minimum (fewer rows rather than a hidden title).
 // Failing those, the last kind of place over the least of the title bars; where even that
 // has no room, the preferred size (as much as the screen holds) over the least of the title
 // bars, then of the owner.
