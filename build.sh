@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-arphic-uming qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev desktop-file-utils appstream fontconfig dpkg-dev clang-format
-    lintian xvfb xauth x11-utils x11-xserver-utils xdotool xfwm4 dbus-daemon imagemagick qt6-wayland weston poppler-utils)
+    lintian xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick qt6-wayland weston poppler-utils)
 
 install_missing() {
     local missing=() package

@@ -67,7 +67,7 @@ for screen in 1920x1080 1280x1024; do
     dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 &
     wm=$!
     # Ready once it announces what xdotool's windowactivate needs, not merely that it runs.
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
+    for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
     QT_QPA_PLATFORM=xcb "$program" --open-window plan >/dev/null 2>&1 &
     pid=$!
     trap 'kill $pid $wm $xvfb 2>/dev/null || true' EXIT
