@@ -68,6 +68,11 @@ for screen in 1920x1080 1280x1024; do
     wm=$!
     # Ready once it announces what xdotool's windowactivate needs, not merely that it runs.
     for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
+    if ! xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; then
+        echo "skipped: xfwm4 did not take over the screen"
+        kill $wm $xvfb 2>/dev/null || true
+        exit 77
+    fi
     QT_QPA_PLATFORM=xcb "$program" --open-window plan >/dev/null 2>&1 &
     pid=$!
     trap 'kill $pid $wm $xvfb 2>/dev/null || true' EXIT
