@@ -69,6 +69,13 @@ public:
     IpAddress first() const { return m_network; }
     IpAddress last() const { return withHostBitsSet(m_network, m_length); }
     bool contains(IpAddress address) const;
+    // Whether every address of `other` is in this prefix; prefixes of two families never are.
+    bool contains(const IpPrefix &other) const
+    {
+        return other.m_length >= m_length && contains(other.m_network);
+    }
+    // Whether the two share an address: aligned blocks only do when one holds the other.
+    bool overlaps(const IpPrefix &other) const { return contains(other) || other.contains(*this); }
 
     bool operator==(const IpPrefix &) const = default;
 
