@@ -14,8 +14,8 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <numeric>
 #include <ostream>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -61,7 +61,8 @@ Plan readFile(std::string_view path)
     return std::get<Plan>(std::move(read));
 }
 
-// ROW: HOSTS, NAME=HOSTS or NAME=CIDR. A name may hold "=", a value never does.
+// ROW: HOSTS, NAME=HOSTS or NAME=CIDR; under an IPv6 parent NAME=N (/64s) or NAME=/LEN too.
+// A name may hold "=", a value never does.
 PlanRow readRow(std::string_view argument)
 {
     const auto equals = argument.rfind('=');
@@ -104,13 +105,23 @@ Plan planFrom(const ParsedArguments &arguments)
         for (std::size_t i = 1; i < arguments.positional.size(); ++i)
             plan.rows.push_back(readRow(arguments.positional[i]));
     }
-    plan.options.gateway = plan.options.gateway || arguments.has("--gateway");
-    plan.options.p2p31 = plan.options.p2p31 || arguments.has("--p2p31");
-    if (const auto growth = arguments.value("--growth"))
-        plan.options.growthPercent = readGrowth(*growth);
-    if (const auto parent = readParent(plan.parent); std::holds_alternative<BlockError>(parent))
+    const auto parent = readParent(plan.parent);
+    if (std::holds_alternative<BlockError>(parent))
         throw UsageError((arguments.value("--file") ? "--file 中的" : "PARENT ") +
                          std::get<BlockError>(parent).reason);
+    // Options of the other family would be silently without effect: refused instead.
+    const bool v6 = std::get<IpPrefix>(parent).family() == Family::V6;
+    for (const std::string_view option : {"--gateway", "--p2p31"})
+        if (v6 && arguments.has(option))
+            throw UsageError(std::string(option) +
+                             " 只用于 IPv4 父网络：IPv6 子网不留网关和广播地址");
+    if (!v6 && arguments.has("--nibble"))
+        throw UsageError("--nibble 只用于 IPv6 父网络");
+    plan.options.gateway = plan.options.gateway || arguments.has("--gateway");
+    plan.options.p2p31 = plan.options.p2p31 || arguments.has("--p2p31");
+    plan.options.nibble = plan.options.nibble || arguments.has("--nibble");
+    if (const auto growth = arguments.value("--growth"))
+        plan.options.growthPercent = readGrowth(*growth);
     return plan;
 }
 
@@ -127,64 +138,50 @@ std::string problems(const PlanResult &result)
     return text;
 }
 
-void writeCsv(std::ostream &out, const Plan &plan, const PlanResult &result,
-              const std::vector<std::size_t> &order)
+void writeCsv(std::ostream &out, const PlanResultTable &table)
 {
     std::string text;
-    appendPlanCsvHeader(text);
-    for (const std::size_t row : order) {
-        appendPlanCsvRecord(text, plan, result, row);
+    table.appendCsvHeader(text);
+    for (std::size_t line = 0; line < table.lineCount(); ++line) {
+        table.appendCsvRecord(text, line);
         if (text.size() >= (1U << 20)) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             text.clear();
         }
     }
-    for (const CidrBlock &block : result.free)
-        appendFreeCsvRecord(text, block);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void writeTable(std::ostream &out, const Plan &plan, const PlanResult &result,
-                const std::vector<std::size_t> &order)
+void writeTable(std::ostream &out, const PlanResultTable &table, const PlanResult &result)
 {
-    using namespace plan_columns;
-    TextTable table;
-    table.addRow({Names.begin(), Names.end()});
-    const auto cells = [](auto appendCell) {
-        std::vector<std::string> line(Count);
-        for (int column = 0; column < Count; ++column)
-            appendCell(line[static_cast<std::size_t>(column)], column);
-        return line;
-    };
-    for (const std::size_t row : order)
-        table.addRow(cells([&](std::string &cell, int column) {
-            appendPlanCell(cell, plan, result, row, column);
-        }));
-    for (const CidrBlock &block : result.free)
-        table.addRow(
-            cells([&](std::string &cell, int column) { appendFreeCell(cell, block, column); }));
-    out << table.text() << '\n' << planSummaryText(result) << '\n' << problems(result);
+    TextTable text;
+    const std::span<const std::string_view> names = table.columns();
+    text.addRow({names.begin(), names.end()});
+    for (std::size_t line = 0; line < table.lineCount(); ++line) {
+        std::vector<std::string> cells(names.size());
+        for (std::size_t column = 0; column < names.size(); ++column)
+            table.appendCell(cells[column], line, static_cast<int>(column));
+        text.addRow(std::move(cells));
+    }
+    out << text.text() << '\n' << planSummaryText(result) << '\n' << problems(result);
 }
 
 int runPlan(CommandArguments arguments, std::ostream &out, std::ostream &err)
 {
-    const ParsedArguments parsed = parseArguments(
-        arguments, {"--gateway", "--p2p31", "--by-address", "--csv"}, {"--growth", "--file"});
+    const ParsedArguments parsed =
+        parseArguments(arguments, {"--gateway", "--p2p31", "--nibble", "--by-address", "--csv"},
+                       {"--growth", "--file"});
     const Plan plan = planFrom(parsed);
     const PlanResult result = allocatePlan(plan);
-    std::vector<std::size_t> order;
-    if (parsed.has("--by-address")) {
-        order = rowsByAddress(result);
-    } else {
-        order.resize(result.rows.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-    }
+    const PlanResultTable table(plan, result,
+                                parsed.has("--by-address") ? rowsByAddress(result)
+                                                           : std::vector<std::size_t>());
     if (parsed.has("--csv")) {
-        writeCsv(out, plan, result, order);
+        writeCsv(out, table);
         if (result.hasProblems())
             err << planSummaryText(result) << '\n' << problems(result);
     } else {
-        writeTable(out, plan, result, order);
+        writeTable(out, table, result);
         // A script that keeps the table still sees why it exits with 2.
         if (result.hasProblems())
             err << problems(result);
@@ -198,14 +195,18 @@ Command planCommand()
 {
     return {
         "plan",
-        "plan PARENT ROW... [--gateway] [--p2p31] [--growth P] [--by-address] [--csv]\n"
+        "plan PARENT ROW... [--gateway] [--p2p31] [--nibble] [--growth P] [--by-address] "
+        "[--csv]\n"
         "  plan --file PLAN.json [选项]",
         "按主机数规划子网（VLSM）。ROW 为 HOSTS、NAME=HOSTS 或 NAME=CIDR（已占用的网络）。\n"
-        "      --gateway 每个子网加一个网关地址；--p2p31 两台主机的链路用 /31；\n"
+        "      IPv6 父网络：ROW 为 NAME=N（N 个 /64）、NAME=/LEN 或 NAME=CIDR。\n"
+        "      --gateway 每个子网加一个网关地址；--p2p31 两台主机的链路用 /31（仅 IPv4）；\n"
+        "      --nibble 前缀长度按 4 位边界取整（仅 IPv6）；\n"
         "      --growth P 预留 P% 增长；--by-address 按地址排序；--csv 输出 CSV；\n"
         "      --file - 从标准输入读计划文件",
         "plan 192.168.1.0/24 销售部=50 研发部=30 财务部=10 链路=2\n"
         "plan 192.168.1.0/24 50 30 服务器=192.168.1.64/28 --growth 20 --csv\n"
+        "plan 2001:db8::/48 总部=300 分部=/56 实验室=2001:db8:ff::/56 --nibble\n"
         "plan --file 规划.json --by-address",
         runPlan,
     };

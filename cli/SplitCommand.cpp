@@ -16,7 +16,7 @@
 
 namespace {
 
-int readPrefix(std::string_view text, const CidrBlock &network)
+int readPrefix(std::string_view text, const IpPrefix &network)
 {
     const std::string_view digits = text.starts_with('/') ? text.substr(1) : text;
     int prefix = 0;
@@ -27,9 +27,9 @@ int readPrefix(std::string_view text, const CidrBlock &network)
     }
     if (!valid || prefix < 1 || prefix > 32)
         throw UsageError("PREFIX " + quotedArgument(text) + " 不是 1..32 的掩码位数");
-    if (prefix < network.prefix)
+    if (prefix < network.length())
         throw UsageError("PREFIX " + quotedArgument(text) + " 比网络 " + formatBlock(network) +
-                         " 的 /" + std::to_string(network.prefix) + " 短");
+                         " 的 /" + std::to_string(network.length()) + " 短");
     return prefix;
 }
 
@@ -111,9 +111,9 @@ int runSplit(CommandArguments arguments, std::ostream &out, std::ostream &)
     const auto network = readParent(parsed.positional[0]);
     if (const auto *error = std::get_if<BlockError>(&network))
         throw UsageError("NETWORK " + error->reason);
-    const CidrBlock block = std::get<CidrBlock>(network);
+    const IpPrefix block = std::get<IpPrefix>(network);
     const int prefix = readPrefix(parsed.positional[1], block);
-    const SubnetList list(block.network, prefix, ParentPrefix{block.prefix});
+    const SubnetList list(block.network().v4Value(), prefix, ParentPrefix{block.length()});
     if (parsed.has("--csv"))
         writeCsv(out, list);
     else

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/plan/Plan.h"
 
-#include "core/address/DottedAddress.h"
+#include "core/address/Ipv6Text.h"
 
 #include <algorithm>
 
@@ -12,20 +12,15 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::string_view trimmed(std::string_view text)
+} // namespace
+
+std::string_view trimmedText(std::string_view text)
 {
     constexpr std::string_view Spaces = " \t\r\n\v\f";
     const auto first = text.find_first_not_of(Spaces);
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(Spaces) + 1 - first);
-}
-
-} // namespace
-
-std::uint32_t networkAddress(std::uint32_t address, int prefix)
-{
-    return prefix == 0 ? 0 : address & ~std::uint32_t{0} << (32 - prefix);
 }
 
 std::string rowLabel(std::size_t index)
@@ -44,12 +39,9 @@ std::string quotedText(std::string_view text)
     return "“" + std::string(text.substr(0, cut)) + "…”";
 }
 
-std::string formatBlock(const CidrBlock &block)
+std::string formatBlock(const IpPrefix &block)
 {
-    std::string text = dottedAddress(block.network);
-    text += '/';
-    text += std::to_string(block.prefix);
-    return text;
+    return prefixText(block);
 }
 
 AddressReading readNetworkText(std::string_view text)
@@ -80,52 +72,138 @@ AddressReading readNetworkText(std::string_view text)
     return AddressText{address, static_cast<int>(*prefix)};
 }
 
-std::variant<CidrBlock, BlockError> readParent(std::string_view text)
+namespace {
+
+bool looksLikeIpv6(std::string_view text)
 {
+    const std::string folded = foldAddressText(text);
+    return std::count(folded.begin(), folded.end(), ':') >= 2;
+}
+
+std::variant<IpPrefix, BlockError> readIpv6Parent(std::string_view text)
+{
+    const std::string quoted = quotedText(trimmedText(text));
+    const Ipv6Reading reading = readIpv6Text(text);
+    if (const auto *wrong = std::get_if<WrongAddress>(&reading))
+        return BlockError{"父网络 " + quoted + "：" + wrong->reason};
+    const auto &read = std::get<Ipv6Text>(reading);
+    if (!read.zone.empty())
+        return BlockError{"父网络 " + quoted + " 带有区域 %" + read.zone + "，网络不属于某个接口"};
+    if (!read.prefix)
+        return BlockError{"父网络 " + quoted + " 缺少前缀长度，应写成 地址/长度，如 2001:db8::/48"};
+    const IpPrefix block(read.address, *read.prefix);
+    if (block.network() != read.address)
+        return BlockError{"父网络 " + canonicalText(read.address) + "/" +
+                          std::to_string(*read.prefix) + " 不是网络地址，应为 " +
+                          formatBlock(block)};
+    return block;
+}
+
+} // namespace
+
+Family parentFamily(std::string_view text)
+{
+    return looksLikeIpv6(text) ? Family::V6 : Family::V4;
+}
+
+std::variant<IpPrefix, BlockError> readParent(std::string_view text)
+{
+    if (looksLikeIpv6(text))
+        return readIpv6Parent(text);
     const AddressReading reading = readNetworkText(text);
     if (const auto *wrong = std::get_if<WrongAddress>(&reading))
-        return BlockError{"父网络 " + quotedText(trimmed(text)) + "：" + wrong->reason};
+        return BlockError{"父网络 " + quotedText(trimmedText(text)) + "：" + wrong->reason};
     const auto *address = std::get_if<AddressText>(&reading);
     if (!address)
-        return BlockError{"父网络 " + quotedText(trimmed(text)) +
+        return BlockError{"父网络 " + quotedText(trimmedText(text)) +
                           " 不是网络地址，应写成 a.b.c.d/p"};
     if (!address->prefix)
-        return BlockError{"父网络 " + quotedText(trimmed(text)) +
+        return BlockError{"父网络 " + quotedText(trimmedText(text)) +
                           " 缺少掩码位数，应写成 a.b.c.d/p"};
-    const CidrBlock block{networkAddress(address->address, *address->prefix), *address->prefix};
-    if (block.network != address->address)
+    const IpPrefix block(IpAddress::v4(address->address), *address->prefix);
+    if (block.network().v4Value() != address->address)
         return BlockError{"父网络 " + formatAddressText(*address) + " 不是网络地址，应为 " +
                           formatBlock(block)};
     return block;
 }
 
-RowValue readRowValue(std::string_view text)
+namespace {
+
+// A whole number of 1..`most`, or why not; `what` names it in the reason ("主机数").
+std::variant<std::uint64_t, ValueError> readCount(std::string_view text, std::uint64_t most,
+                                                  const std::string &what)
 {
-    text = trimmed(text);
-    if (text.empty())
-        return EmptyValue{};
-    if (std::all_of(text.begin(), text.end(), isDigit)) {
-        std::uint64_t hosts = 0;
-        for (const char c : text) {
-            hosts = hosts * 10 + static_cast<std::uint64_t>(c - '0');
-            if (hosts > MaxHosts)
-                return ValueError{"主机数" + quotedText(text) + "超出 1.." +
-                                  std::to_string(MaxHosts)};
-        }
-        if (hosts == 0)
-            return ValueError{"主机数为 0，至少为 1"};
-        return HostsValue{hosts};
+    std::uint64_t count = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (count > (most - digit) / 10)
+            return ValueError{what + quotedText(text) + "超出 1.." + std::to_string(most)};
+        count = count * 10 + digit;
     }
-    if (text.size() > 1 && text.front() == '-' &&
-        std::all_of(text.begin() + 1, text.end(), isDigit))
-        return ValueError{"主机数" + quotedText(text) + "不能为负"};
+    if (count == 0)
+        return ValueError{what + "为 0，至少为 1"};
+    return count;
+}
+
+RowValue readIpv4Value(std::string_view text)
+{
     const AddressReading reading = readNetworkText(text);
     if (const auto *wrong = std::get_if<WrongAddress>(&reading))
         return ValueError{"网络" + quotedText(text) + "：" + wrong->reason};
     if (const auto *address = std::get_if<AddressText>(&reading)) {
         if (!address->prefix)
             return ValueError{"网络" + quotedText(text) + "缺少掩码位数，应写成 a.b.c.d/p"};
-        return FixedValue{address->address, *address->prefix};
+        return FixedValue{IpAddress::v4(address->address), *address->prefix};
     }
+    if (looksLikeIpv6(text))
+        return ValueError{"网络" + quotedText(text) + "是 IPv6 地址，父网络是 IPv4"};
     return ValueError{"主机数" + quotedText(text) + "不是整数"};
+}
+
+RowValue readIpv6Value(std::string_view text)
+{
+    if (text.front() == '/') {
+        const std::string_view digits = text.substr(1);
+        if (digits.empty() || digits.size() > 3 ||
+            !std::all_of(digits.begin(), digits.end(), isDigit))
+            return ValueError{"前缀长度" + quotedText(text) + "应写成 /0../128"};
+        const int length = std::stoi(std::string(digits));
+        if (length > 128)
+            return ValueError{"前缀长度 " + std::to_string(length) + " 超出 0..128"};
+        return LengthValue{length};
+    }
+    if (!looksLikeIpv6(text)) {
+        if (std::holds_alternative<AddressText>(readAddressText(text)))
+            return ValueError{"网络" + quotedText(text) + "是 IPv4 地址，父网络是 IPv6"};
+        return ValueError{"子网数" + quotedText(text) + "不是整数，也不是 /长度"};
+    }
+    const Ipv6Reading reading = readIpv6Text(text);
+    if (const auto *wrong = std::get_if<WrongAddress>(&reading))
+        return ValueError{"网络" + quotedText(text) + "：" + wrong->reason};
+    const auto &read = std::get<Ipv6Text>(reading);
+    if (!read.zone.empty())
+        return ValueError{"网络" + quotedText(text) + "带有区域 %" + read.zone};
+    if (!read.prefix)
+        return ValueError{"网络" + quotedText(text) + "缺少前缀长度，应写成 地址/长度"};
+    return FixedValue{read.address, *read.prefix};
+}
+
+} // namespace
+
+RowValue readRowValue(std::string_view text, Family family)
+{
+    text = trimmedText(text);
+    if (text.empty())
+        return EmptyValue{};
+    const bool v6 = family == Family::V6;
+    if (std::all_of(text.begin(), text.end(), isDigit)) {
+        auto count = readCount(text, v6 ? MaxSubnets : MaxHosts, v6 ? "子网数" : "主机数");
+        if (auto *error = std::get_if<ValueError>(&count))
+            return std::move(*error);
+        return HostsValue{std::get<std::uint64_t>(count)};
+    }
+    if (text.size() > 1 && text.front() == '-' &&
+        std::all_of(text.begin() + 1, text.end(), isDigit))
+        return ValueError{(v6 ? "子网数" : "主机数") + quotedText(text) + "不能为负"};
+    return v6 ? readIpv6Value(text) : readIpv4Value(text);
 }

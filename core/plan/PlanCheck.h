@@ -11,7 +11,8 @@
 // Checks a plan made by hand: each request's own subnet (the row's answer) is right when it
 // is a network address inside the parent with enough usable addresses, overlapping no fixed
 // row and no other answer. Any such answer passes, also one that differs from the program's
-// own allocation, which comes along as the reference answer.
+// own allocation, which comes along as the reference answer. Under an IPv6 parent an answer
+// is an IPv6 prefix at least as large as the block the request asks for.
 
 enum class VerdictState : std::uint8_t {
     NotChecked, // an empty row or a fixed row: nothing to check
@@ -22,7 +23,7 @@ enum class VerdictState : std::uint8_t {
 struct Verdict {
     VerdictState state = VerdictState::NotChecked;
     std::string reason; // "正确" (with a remark), or why not: "需要 53 个可用地址，/27 只有 30 个"
-    CidrBlock answer; // the answer's block, when it reads as one
+    IpPrefix answer{IpAddress::v4(0), 32}; // the answer's block, when it reads as one
 };
 
 struct PlanCheck {

@@ -80,6 +80,8 @@ PlanOptions readOptions(const JsonValue &root)
         options.gateway = v->boolean;
     if (const JsonValue *v = optional(*object, "p2p31", Kind::Bool, "选项"))
         options.p2p31 = v->boolean;
+    if (const JsonValue *v = optional(*object, "nibble", Kind::Bool, "选项"))
+        options.nibble = v->boolean;
     if (const JsonValue *v = object->member("growthPercent")) {
         const bool valid = v->kind == Kind::Number && isWholeNumber(v->text) &&
                            v->text.size() <= 4 && std::stoi(v->text) <= MaxGrowthPercent;
@@ -92,7 +94,25 @@ PlanOptions readOptions(const JsonValue &root)
     return options;
 }
 
-PlanRow readRow(const JsonValue &item, std::size_t index)
+// The one member of a row that says what it asks for, with its key; none for a row not filled
+// in yet.
+std::optional<std::pair<std::string_view, const JsonValue *>> rowRequest(const JsonValue &item,
+                                                                         const std::string &where)
+{
+    std::optional<std::pair<std::string_view, const JsonValue *>> found;
+    for (const std::string_view key : {"hosts", "subnets", "length", "network"}) {
+        const JsonValue *value = item.member(key);
+        if (!value)
+            continue;
+        if (found)
+            throw Refusal{where + "：既有 " + std::string(found->first) + " 又有 " +
+                          std::string(key) + "，只能有一个"};
+        found.emplace(key, value);
+    }
+    return found;
+}
+
+PlanRow readRow(const JsonValue &item, std::size_t index, Family family)
 {
     const std::string where = planRowLabel(index);
     if (item.kind != Kind::Object)
@@ -102,27 +122,30 @@ PlanRow readRow(const JsonValue &item, std::size_t index)
         row.name = name->text;
     if (const JsonValue *answer = optional(item, "answer", Kind::String, where))
         row.answer = answer->text;
-    const JsonValue *hosts = item.member("hosts");
-    const JsonValue *network = optional(item, "network", Kind::String, where);
-    if (hosts && network)
-        throw Refusal{where + "：既有主机数（hosts）又有网络（network），只能有一个"};
-    if (hosts) {
-        if (hosts->kind != Kind::Number && hosts->kind != Kind::String)
-            throw Refusal{where + "：主机数应为整数，这里是" + kindName(hosts->kind)};
-        const RowValue value = readRowValue(hosts->text);
-        if (const auto *error = std::get_if<ValueError>(&value))
-            throw Refusal{where + "：" + error->reason};
-        if (!std::holds_alternative<HostsValue>(value))
-            throw Refusal{where + "：主机数" + quotedText(hosts->text) + "不是整数"};
-        row.value = std::to_string(std::get<HostsValue>(value).hosts);
-    } else if (network) {
-        const RowValue value = readRowValue(network->text);
-        if (const auto *error = std::get_if<ValueError>(&value))
-            throw Refusal{where + "：" + error->reason};
-        if (!std::holds_alternative<FixedValue>(value))
-            throw Refusal{where + "：网络" + quotedText(network->text) + "应写成 a.b.c.d/p"};
-        row.value = network->text;
-    }
+    const auto request = rowRequest(item, where);
+    if (!request)
+        return row;
+    const auto &[key, value] = *request;
+    const bool network = key == "network";
+    if (network ? value->kind != Kind::String
+                : value->kind != Kind::Number && value->kind != Kind::String)
+        throw Refusal{where + " " + std::string(key) + " 应为" + (network ? "文字" : "整数") +
+                      "，这里是" + kindName(value->kind)};
+    const bool v6Key = key == "subnets" || key == "length";
+    if (v6Key && family != Family::V6)
+        throw Refusal{where + "：" + std::string(key) + " 只用于 IPv6 父网络"};
+    row.value = key == "length" ? "/" + value->text : value->text;
+    const RowValue read = readRowValue(row.value, family);
+    if (const auto *error = std::get_if<ValueError>(&read))
+        throw Refusal{where + "：" + error->reason};
+    const bool fits = network           ? std::holds_alternative<FixedValue>(read)
+                      : key == "length" ? std::holds_alternative<LengthValue>(read)
+                                        : std::holds_alternative<HostsValue>(read);
+    if (!fits)
+        throw Refusal{where + "：" + std::string(key) + " " + quotedText(value->text) +
+                      (network ? " 不是网络" : " 不是整数")};
+    if (!network && key != "length")
+        row.value = std::to_string(std::get<HostsValue>(read).hosts);
     return row;
 }
 
@@ -136,10 +159,11 @@ Plan readPlan(const JsonValue &root)
     if (const JsonValue *parent = optional(root, "parent", Kind::String, "父网络"))
         plan.parent = parent->text;
     plan.options = readOptions(root);
+    const Family family = parentFamily(plan.parent);
     if (const JsonValue *rows = optional(root, "rows", Kind::Array, "行列表")) {
         plan.rows.reserve(rows->items.size());
         for (std::size_t i = 0; i < rows->items.size(); ++i)
-            plan.rows.push_back(readRow(rows->items[i], i));
+            plan.rows.push_back(readRow(rows->items[i], i, family));
     }
     return plan;
 }
@@ -173,15 +197,22 @@ std::variant<std::string, PlanFileError> writePlanFile(const Plan &plan)
     appendBool(out, plan.options.gateway);
     out += ", \"p2p31\": ";
     appendBool(out, plan.options.p2p31);
-    out += ", \"growthPercent\": " + std::to_string(plan.options.growthPercent) + "},\n";
+    out += ", \"growthPercent\": " + std::to_string(plan.options.growthPercent);
+    out += ", \"nibble\": ";
+    appendBool(out, plan.options.nibble);
+    out += "},\n";
+    const Family family = parentFamily(plan.parent);
     out += "  \"rows\": [";
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
         const PlanRow &row = plan.rows[i];
         out += i == 0 ? "\n    {\"name\": " : ",\n    {\"name\": ";
         appendJsonString(out, row.name);
-        const RowValue value = readRowValue(row.value);
+        const RowValue value = readRowValue(row.value, family);
         if (const auto *hosts = std::get_if<HostsValue>(&value)) {
-            out += ", \"hosts\": " + std::to_string(hosts->hosts);
+            out += family == Family::V6 ? ", \"subnets\": " : ", \"hosts\": ";
+            out += std::to_string(hosts->hosts);
+        } else if (const auto *length = std::get_if<LengthValue>(&value)) {
+            out += ", \"length\": " + std::to_string(length->length);
         } else if (std::holds_alternative<FixedValue>(value)) {
             out += ", \"network\": ";
             appendJsonString(out, row.value);

@@ -9,14 +9,16 @@
 
 // A plan as a file: UTF-8 JSON with a format name and a version,
 //
-//     {"format": "tolvane-subnet-plan", "version": 1,
+//     {"format": "tolvane-subnet-plan", "version": 2,
 //      "parent": "192.168.1.0/24",
-//      "options": {"gateway": false, "p2p31": false, "growthPercent": 0},
+//      "options": {"gateway": false, "p2p31": false, "growthPercent": 0, "nibble": false},
 //      "rows": [{"name": "销售部", "hosts": 50},
 //               {"name": "服务器", "network": "192.168.1.64/28", "answer": ""}]}
 //
 // A row has "hosts" (a whole number 1..MaxHosts), "network" (a network in use), or neither
-// (a row not filled in yet); "name" and "answer" are optional strings.
+// (a row not filled in yet); "name" and "answer" are optional strings. Under an IPv6 parent a
+// row has "subnets" (a number of /64s, 1..MaxSubnets) or "length" (0..128) instead of
+// "hosts". Version 2 added those and "nibble"; a file of version 1 reads as it always did.
 //
 // Reading refuses a file that is damaged, not a plan, of a newer version or holding a bad row
 // with one Chinese message saying what and where: a line of the file for JSON that does not
@@ -24,7 +26,7 @@
 // 主机数“abc”不是整数"); it reads into a new plan, so a refusal changes nothing of the caller's.
 
 inline constexpr std::string_view PlanFormatName = "tolvane-subnet-plan";
-inline constexpr int PlanFormatVersion = 1;
+inline constexpr int PlanFormatVersion = 2;
 
 struct PlanFileError {
     std::string message;

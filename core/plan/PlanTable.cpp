@@ -2,6 +2,7 @@
 #include "core/plan/PlanTable.h"
 
 #include "core/address/DottedAddress.h"
+#include "core/address/Ipv6Text.h"
 #include "core/plan/Sizing.h"
 #include "core/table/CsvRecords.h"
 
@@ -16,9 +17,13 @@ const std::array<std::string_view, Count> Names{
 };
 } // namespace plan_columns
 
-namespace {
+namespace plan6_columns {
+const std::array<std::string_view, Count> Names{
+    "名称", "请求", "子网", "第一个地址", "最后一个地址", "地址数",
+};
+} // namespace plan6_columns
 
-using namespace plan_columns;
+namespace {
 
 void appendNumber(std::string &out, std::uint64_t value)
 {
@@ -30,8 +35,9 @@ void appendNumber(std::string &out, std::uint64_t value)
 // What a line of the table shows: a row of the plan or a free block.
 struct Line {
     std::string_view name;
+    std::string_view request; // IPv6: the row's value as written
     std::optional<std::uint64_t> needed;
-    const CidrBlock *block = nullptr; // 子网 to 可用主机数, when there is one
+    const IpPrefix *block = nullptr; // 子网 and the cells after it, when there is one
     std::optional<std::uint64_t> unused;
     std::string_view subnetText; // 子网 of a line without a block: "放不下" or a reason
 };
@@ -39,13 +45,15 @@ struct Line {
 Line planLine(const Plan &plan, const PlanResult &result, std::size_t row)
 {
     const RowResult &r = result.rows[row];
-    Line line{plan.rows[row].name, std::nullopt, nullptr, std::nullopt, {}};
+    Line line{plan.rows[row].name, trimmedText(plan.rows[row].value),
+              std::nullopt,        nullptr,
+              std::nullopt,        {}};
     if (r.isRequest())
         line.needed = r.needed;
     if (r.hasBlock())
         line.block = &r.block;
-    if (r.state == RowState::Placed)
-        line.unused = usableAddresses(r.block.prefix) - r.needed;
+    if (r.state == RowState::Placed && result.family == Family::V4)
+        line.unused = usableAddresses(r.block.length()) - r.needed;
     else if (r.state == RowState::DoesNotFit)
         line.subnetText = DoesNotFitText;
     else if (r.state == RowState::Error)
@@ -53,13 +61,25 @@ Line planLine(const Plan &plan, const PlanResult &result, std::size_t row)
     return line;
 }
 
-Line freeLine(const CidrBlock &block)
+Line freeLine(const IpPrefix &block)
 {
-    return {FreeName, std::nullopt, &block, std::nullopt, {}};
+    return {FreeName, {}, std::nullopt, &block, std::nullopt, {}};
 }
 
-void appendCell(std::string &out, const Line &line, int column)
+void appendBlock(std::string &out, const IpPrefix &block)
 {
+    if (block.family() == Family::V6) {
+        out += formatBlock(block);
+        return;
+    }
+    appendDotted(out, block.network().v4Value());
+    out += '/';
+    appendNumber(out, static_cast<std::uint64_t>(block.length()));
+}
+
+void appendIpv4Cell(std::string &out, const Line &line, int column)
+{
+    using namespace plan_columns;
     if (column == Name) {
         out += line.name;
     } else if (column == Needed) {
@@ -72,9 +92,7 @@ void appendCell(std::string &out, const Line &line, int column)
         if (column == Subnet)
             out += line.subnetText;
     } else if (column == Subnet) {
-        appendDotted(out, line.block->network);
-        out += '/';
-        appendNumber(out, static_cast<std::uint64_t>(line.block->prefix));
+        appendBlock(out, *line.block);
     } else if (column == Mask) {
         appendDotted(out, maskOf(*line.block));
     } else if (column == First) {
@@ -84,8 +102,50 @@ void appendCell(std::string &out, const Line &line, int column)
     } else if (column == Broadcast) {
         appendDotted(out, broadcastOf(*line.block));
     } else if (column == Usable) {
-        appendNumber(out, usableAddresses(line.block->prefix));
+        appendNumber(out, usableAddresses(line.block->length()));
     }
+}
+
+void appendIpv6Cell(std::string &out, const Line &line, int column)
+{
+    using namespace plan6_columns;
+    if (column == Name) {
+        out += line.name;
+    } else if (column == Request) {
+        out += line.request;
+    } else if (!line.block) {
+        if (column == Subnet)
+            out += line.subnetText;
+    } else if (column == Subnet) {
+        appendBlock(out, *line.block);
+    } else if (column == First) {
+        out += canonicalText(line.block->first());
+    } else if (column == Last) {
+        out += canonicalText(line.block->last());
+    } else if (column == Addresses) {
+        out += AddressCount::powerOfTwo(128 - line.block->length()).text();
+    }
+}
+
+void appendLineCell(std::string &out, const Line &line, Family family, int column)
+{
+    if (family == Family::V6)
+        appendIpv6Cell(out, line, column);
+    else
+        appendIpv4Cell(out, line, column);
+}
+
+// The text a user wrote, in a column that may need quoting; none for cells of addresses and
+// numbers, which go straight into the record.
+std::optional<std::string_view> userText(const Line &line, Family family, int column)
+{
+    if (column == plan_columns::Name)
+        return line.name;
+    if (column == plan_columns::Subnet && !line.block)
+        return line.subnetText;
+    if (family == Family::V6 && column == plan6_columns::Request)
+        return line.request;
+    return std::nullopt;
 }
 
 // A cell of tab-separated text: a tab or line break inside it would start another cell or line
@@ -96,78 +156,87 @@ void appendTsvText(std::string &out, std::string_view text)
         out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
 }
 
-// Only 名称 and the 子网 of a line without a block hold text that may need quoting; the other
-// cells are numbers and addresses that go straight into the record.
-void appendLine(std::string &out, const Line &line, bool csv)
-{
-    const char separator = csv ? ',' : '\t';
-    for (int column = 0; column < Count; ++column) {
-        if (column > 0)
-            out += separator;
-        const bool text = column == Name || (column == Subnet && !line.block);
-        if (!text)
-            appendCell(out, line, column);
-        else if (csv)
-            appendCsvField(out, column == Name ? line.name : line.subnetText);
-        else
-            appendTsvText(out, column == Name ? line.name : line.subnetText);
-    }
-    out += csv ? "\r\n" : "\n";
-}
-
-void appendHeader(std::string &out, bool csv)
-{
-    for (int column = 0; column < Count; ++column) {
-        if (column > 0)
-            out += csv ? ',' : '\t';
-        out += Names[static_cast<std::size_t>(column)];
-    }
-    out += csv ? "\r\n" : "\n";
-}
-
 } // namespace
 
-void appendPlanCell(std::string &out, const Plan &plan, const PlanResult &result, std::size_t row,
-                    int column)
+PlanResultTable::PlanResultTable(const Plan &plan, const PlanResult &result,
+                                 std::vector<std::size_t> order)
+    : m_plan(plan), m_result(result), m_order(std::move(order))
+{}
+
+std::span<const std::string_view> PlanResultTable::columns() const
 {
-    appendCell(out, planLine(plan, result, row), column);
+    if (m_result.family == Family::V6)
+        return plan6_columns::Names;
+    return plan_columns::Names;
 }
 
-void appendFreeCell(std::string &out, const CidrBlock &block, int column)
+std::optional<std::size_t> PlanResultTable::planRow(std::size_t line) const
 {
-    appendCell(out, freeLine(block), column);
+    if (line >= m_result.rows.size())
+        return std::nullopt;
+    return m_order.empty() ? line : m_order[line];
 }
 
-void appendPlanCsvHeader(std::string &out)
+void PlanResultTable::appendCell(std::string &out, std::uint64_t line, int column) const
+{
+    const auto at = static_cast<std::size_t>(line);
+    const std::optional<std::size_t> row = planRow(at);
+    appendLineCell(out,
+                   row ? planLine(m_plan, m_result, *row)
+                       : freeLine(m_result.free[at - m_result.rows.size()]),
+                   m_result.family, column);
+}
+
+void PlanResultTable::appendLine(std::string &out, std::size_t line, bool csv) const
+{
+    const std::optional<std::size_t> row = planRow(line);
+    const Line cells = row ? planLine(m_plan, m_result, *row)
+                           : freeLine(m_result.free[line - m_result.rows.size()]);
+    const char separator = csv ? ',' : '\t';
+    const auto count = static_cast<int>(columns().size());
+    for (int column = 0; column < count; ++column) {
+        if (column > 0)
+            out += separator;
+        const std::optional<std::string_view> text = userText(cells, m_result.family, column);
+        if (!text)
+            appendLineCell(out, cells, m_result.family, column);
+        else if (csv)
+            appendCsvField(out, *text);
+        else
+            appendTsvText(out, *text);
+    }
+    out += csv ? "\r\n" : "\n";
+}
+
+void PlanResultTable::appendHeader(std::string &out, bool csv) const
+{
+    const std::span<const std::string_view> names = columns();
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        if (column > 0)
+            out += csv ? ',' : '\t';
+        out += names[column];
+    }
+    out += csv ? "\r\n" : "\n";
+}
+
+void PlanResultTable::appendCsvHeader(std::string &out) const
 {
     appendHeader(out, true);
 }
 
-void appendPlanCsvRecord(std::string &out, const Plan &plan, const PlanResult &result,
-                         std::size_t row)
+void PlanResultTable::appendCsvRecord(std::string &out, std::size_t line) const
 {
-    appendLine(out, planLine(plan, result, row), true);
+    appendLine(out, line, true);
 }
 
-void appendFreeCsvRecord(std::string &out, const CidrBlock &block)
-{
-    appendLine(out, freeLine(block), true);
-}
-
-void appendPlanTsvHeader(std::string &out)
+void PlanResultTable::appendTsvHeader(std::string &out) const
 {
     appendHeader(out, false);
 }
 
-void appendPlanTsvRecord(std::string &out, const Plan &plan, const PlanResult &result,
-                         std::size_t row)
+void PlanResultTable::appendTsvRecord(std::string &out, std::size_t line) const
 {
-    appendLine(out, planLine(plan, result, row), false);
-}
-
-void appendFreeTsvRecord(std::string &out, const CidrBlock &block)
-{
-    appendLine(out, freeLine(block), false);
+    appendLine(out, line, false);
 }
 
 std::string planSummaryText(const PlanResult &result)
@@ -177,14 +246,14 @@ std::string planSummaryText(const PlanResult &result)
     const PlanSummary &s = result.summary;
     char percent[32];
     std::snprintf(percent, sizeof percent, "%.1f%%", s.usedPercent());
-    std::string text = "已用 " + std::to_string(s.used) + " / " + std::to_string(s.total) +
-                       " 个地址（" + percent + "），已分配 " + std::to_string(s.placed) +
-                       " 行，放不下 " + std::to_string(s.doesNotFit) + " 行";
+    std::string text = "已用 " + s.used.text() + " / " + s.total.text() + " 个地址（" + percent +
+                       "），已分配 " + std::to_string(s.placed) + " 行，放不下 " +
+                       std::to_string(s.doesNotFit) + " 行";
     if (s.errors > 0)
         text += "，有误 " + std::to_string(s.errors) + " 行";
     if (s.doesNotFit > 0) {
-        text += "；所有请求需要 " + std::to_string(s.requested) + " 个地址，父网络有 " +
-                std::to_string(s.total) + " 个";
+        text +=
+            "；所有请求需要 " + s.requested.text() + " 个地址，父网络有 " + s.total.text() + " 个";
         if (s.holdingPrefix)
             text += "，/" + std::to_string(*s.holdingPrefix) + " 才放得下";
     }

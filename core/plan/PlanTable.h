@@ -3,41 +3,68 @@
 
 #include "core/plan/Plan.h"
 #include "core/plan/Vlsm.h"
+#include "core/table/Table.h"
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The result of a plan as a table: one line per row, then one line per free block, with the
-// columns the window shows, copies and exports and the command line prints.
+// columns the window shows, copies and exports and the command line prints. The columns
+// follow the parent's family: an IPv4 plan shows masks, usable addresses and what is left
+// unused; an IPv6 one echoes each row's request ("300", "/56") and counts every address.
 //
 // A row that does not fit has "放不下" as its 子网 and empty cells after it; a wrong row has
-// its reason there. Free blocks are named "空闲" and have an empty 需要主机数.
+// its reason there. Free blocks are named "空闲" and have an empty request.
 
 namespace plan_columns {
 enum Column { Name, Needed, Subnet, Mask, First, Last, Broadcast, Usable, Unused, Count };
 extern const std::array<std::string_view, Count> Names;
 } // namespace plan_columns
 
+namespace plan6_columns {
+enum Column { Name, Request, Subnet, First, Last, Addresses, Count };
+extern const std::array<std::string_view, Count> Names;
+} // namespace plan6_columns
+
 inline constexpr std::string_view DoesNotFitText = "放不下";
 inline constexpr std::string_view FreeName = "空闲";
 
-// Appends one cell of row `row` of the plan.
-void appendPlanCell(std::string &out, const Plan &plan, const PlanResult &result, std::size_t row,
-                    int column);
-// Appends one cell of a free block's line.
-void appendFreeCell(std::string &out, const CidrBlock &block, int column);
+// The lines of a plan's result: its rows in `order` (the plan's own order when empty), then
+// the free blocks. The plan and the result must outlive the table.
+class PlanResultTable final : public table::Table
+{
+public:
+    PlanResultTable(const Plan &plan, const PlanResult &result,
+                    std::vector<std::size_t> order = {});
 
-// RFC 4180 records (CRLF, fields quoted when they need it) and tab-separated lines.
-void appendPlanCsvHeader(std::string &out);
-void appendPlanCsvRecord(std::string &out, const Plan &plan, const PlanResult &result,
-                         std::size_t row);
-void appendFreeCsvRecord(std::string &out, const CidrBlock &block);
-void appendPlanTsvHeader(std::string &out);
-void appendPlanTsvRecord(std::string &out, const Plan &plan, const PlanResult &result,
-                         std::size_t row);
-void appendFreeTsvRecord(std::string &out, const CidrBlock &block);
+    std::span<const std::string_view> columns() const override;
+    bool isEmpty() const override { return lineCount() == 0; }
+    std::uint64_t lastRow() const override { return lineCount() - 1; }
+    void appendCell(std::string &out, std::uint64_t line, int column) const override;
+
+    std::size_t lineCount() const { return m_result.rows.size() + m_result.free.size(); }
+    // The plan's row a line shows, or none for a free block.
+    std::optional<std::size_t> planRow(std::size_t line) const;
+
+    // RFC 4180 records (CRLF, fields quoted when they need it) and tab-separated lines, each
+    // ending its line.
+    void appendCsvHeader(std::string &out) const;
+    void appendCsvRecord(std::string &out, std::size_t line) const;
+    void appendTsvHeader(std::string &out) const;
+    void appendTsvRecord(std::string &out, std::size_t line) const;
+
+private:
+    void appendLine(std::string &out, std::size_t line, bool csv) const;
+    void appendHeader(std::string &out, bool csv) const;
+
+    const Plan &m_plan;
+    const PlanResult &m_result;
+    std::vector<std::size_t> m_order;
+};
 
 // "已用 224 / 256 个地址（87.5%），已分配 4 行，放不下 0 行", and when requests do not fit,
 // "；需要 384 个地址，父网络有 256 个，/23 才放得下".

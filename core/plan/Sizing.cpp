@@ -4,11 +4,22 @@
 #include <algorithm>
 #include <bit>
 
+std::optional<std::uint64_t> grownCount(std::uint64_t count, int growthPercent)
+{
+    // count = 100q + r: the product of q cannot be formed first, as it may pass 2^64.
+    const std::uint64_t factor = 100 + static_cast<std::uint64_t>(growthPercent);
+    const std::uint64_t q = count / 100;
+    const std::uint64_t r = count % 100;
+    const std::uint64_t rest = (r * factor + 99) / 100;
+    if (q > (~std::uint64_t{0} - rest) / factor)
+        return std::nullopt;
+    return q * factor + rest;
+}
+
 std::uint64_t neededAddresses(std::uint64_t hosts, const PlanOptions &options)
 {
-    // hosts <= MaxHosts and growth <= MaxGrowthPercent: no product comes near 2^64.
-    const auto growth = static_cast<std::uint64_t>(options.growthPercent);
-    std::uint64_t needed = (hosts * (100 + growth) + 99) / 100;
+    // hosts <= MaxHosts and growth <= MaxGrowthPercent: the count stays far below 2^64.
+    std::uint64_t needed = *grownCount(hosts, options.growthPercent);
     if (options.gateway)
         ++needed;
     return needed;
@@ -39,4 +50,14 @@ std::uint64_t usableForHosts(int prefix, const PlanOptions &options)
     if (prefix >= 32 || (prefix == 31 && !options.p2p31))
         return 0;
     return usableAddresses(prefix);
+}
+
+int lengthForSubnets(std::uint64_t subnets)
+{
+    return 64 - static_cast<int>(std::bit_width(subnets - 1));
+}
+
+int placedLength(int length, const PlanOptions &options)
+{
+    return options.nibble ? length - length % 4 : length;
 }

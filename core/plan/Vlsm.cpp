@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/plan/Vlsm.h"
 
-#include "core/address/DottedAddress.h"
+#include "core/address/Ipv6Text.h"
 #include "core/plan/Sizing.h"
 
 #include <algorithm>
@@ -12,87 +12,121 @@
 
 namespace {
 
+// The low bits of `address` that are zero, within its width: 32 or 128 for the first address.
+int trailingZeros(const IpAddress &address)
+{
+    if (address.family == Family::V4)
+        return address.low == 0 ? 32 : std::countr_zero(address.low);
+    if (address.low != 0)
+        return std::countr_zero(address.low);
+    return address.high == 0 ? 128 : 64 + std::countr_zero(address.high);
+}
+
+// The address before `address`, which is not the first of its family.
+IpAddress before(IpAddress address)
+{
+    if (address.low == 0)
+        --address.high;
+    --address.low;
+    if (address.family == Family::V4)
+        address.low &= 0xFFFF'FFFF;
+    return address;
+}
+
 // Free space as aligned blocks, one min-heap of addresses per prefix length. While blocks are
 // taken largest first, every free aligned block of the size asked for lies inside one block
 // here, so the lowest of the blocks at least that large is the lowest place for it.
 class FreeBlocks
 {
 public:
-    void add(CidrBlock block)
+    explicit FreeBlocks(Family family) : m_width(widthOf(family)) {}
+
+    void add(IpAddress network, int length)
     {
-        auto &heap = m_heaps[static_cast<std::size_t>(block.prefix)];
-        heap.push_back(block.network);
+        auto &heap = m_heaps[static_cast<std::size_t>(length)];
+        heap.push_back(network);
         std::push_heap(heap.begin(), heap.end(), std::greater<>());
-        m_filled |= std::uint64_t{1} << block.prefix;
+        m_filled[static_cast<std::size_t>(length / 64)] |= std::uint64_t{1} << (length % 64);
     }
 
     // Adds the fewest aligned blocks that cover first..last.
-    void addRange(std::uint64_t first, std::uint64_t last)
+    void addRange(IpAddress first, IpAddress last)
     {
-        while (first <= last) {
-            const int aligned = first == 0 ? 32 : std::countr_zero(first);
-            const int fits = static_cast<int>(std::bit_width(last - first + 1)) - 1;
-            const int bits = std::min(aligned, fits);
-            add({static_cast<std::uint32_t>(first), 32 - bits});
-            first += std::uint64_t{1} << bits;
+        for (;;) {
+            int length = m_width - trailingZeros(first);
+            while (withHostBitsSet(first, length) > last)
+                ++length;
+            add(first, length);
+            if (withHostBitsSet(first, length) == last)
+                return;
+            first = nextNetwork(first, length);
         }
     }
 
-    // Takes the lowest free aligned block of `prefix`, if there is one.
-    std::optional<std::uint32_t> take(int prefix)
+    // Takes the lowest free aligned block of `length`, if there is one.
+    std::optional<IpAddress> take(int length)
     {
-        // Only the sizes that have free blocks are looked at: a handful, not all 33.
+        // Only the sizes that have free blocks are looked at: a handful, not all 33 or 129.
         int from = -1;
-        for (auto sizes = m_filled & ((std::uint64_t{2} << prefix) - 1); sizes != 0;
-             sizes &= sizes - 1) {
-            const int p = std::countr_zero(sizes);
-            if (from < 0 || m_heaps[static_cast<std::size_t>(p)].front() <
-                                m_heaps[static_cast<std::size_t>(from)].front())
-                from = p;
+        for (int word = 0; word * 64 <= length; ++word) {
+            const int bits = length - word * 64 + 1;
+            std::uint64_t sizes = m_filled[static_cast<std::size_t>(word)];
+            if (bits < 64)
+                sizes &= (std::uint64_t{1} << bits) - 1;
+            for (; sizes != 0; sizes &= sizes - 1) {
+                const int p = word * 64 + std::countr_zero(sizes);
+                if (from < 0 || m_heaps[static_cast<std::size_t>(p)].front() <
+                                    m_heaps[static_cast<std::size_t>(from)].front())
+                    from = p;
+            }
         }
         if (from < 0)
             return std::nullopt;
         auto &heap = m_heaps[static_cast<std::size_t>(from)];
         std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-        const std::uint32_t network = heap.back();
+        const IpAddress network = heap.back();
         heap.pop_back();
         if (heap.empty())
-            m_filled &= ~(std::uint64_t{1} << from);
-        // What is left of the larger block: one block of each size from `prefix` up.
-        for (int p = prefix; p > from; --p)
-            add({static_cast<std::uint32_t>(network + (std::uint64_t{1} << (32 - p))), p});
+            m_filled[static_cast<std::size_t>(from / 64)] &= ~(std::uint64_t{1} << (from % 64));
+        // What is left of the larger block: one block of each size from `length` up.
+        for (int p = length; p > from; --p)
+            add(nextNetwork(network, p), p);
         return network;
     }
 
     // What is left, as the fewest blocks in address order.
-    std::vector<CidrBlock> remaining() const
+    std::vector<IpPrefix> remaining() const
     {
-        std::vector<CidrBlock> blocks;
-        for (int p = 0; p <= 32; ++p)
-            for (const std::uint32_t network : m_heaps[static_cast<std::size_t>(p)])
-                blocks.push_back({network, p});
-        std::sort(blocks.begin(), blocks.end(),
-                  [](const CidrBlock &a, const CidrBlock &b) { return a.network < b.network; });
-        FreeBlocks merged;
+        std::vector<IpPrefix> blocks = all();
+        std::sort(blocks.begin(), blocks.end(), byNetwork);
+        FreeBlocks merged(blocks.empty() ? Family::V4 : blocks.front().family());
         for (std::size_t i = 0; i < blocks.size();) {
-            const std::uint64_t first = blocks[i].network;
-            std::uint64_t last = blocks[i].last();
-            for (++i; i < blocks.size() && blocks[i].network == last + 1; ++i)
+            const IpAddress first = blocks[i].first();
+            IpAddress last = blocks[i].last();
+            for (++i; i < blocks.size() && blocks[i].first() == nextNetwork(last, m_width); ++i)
                 last = blocks[i].last();
             merged.addRange(first, last);
         }
-        std::vector<CidrBlock> out;
-        for (int p = 0; p <= 32; ++p)
-            for (const std::uint32_t network : merged.m_heaps[static_cast<std::size_t>(p)])
-                out.push_back({network, p});
-        std::sort(out.begin(), out.end(),
-                  [](const CidrBlock &a, const CidrBlock &b) { return a.network < b.network; });
+        std::vector<IpPrefix> out = merged.all();
+        std::sort(out.begin(), out.end(), byNetwork);
         return out;
     }
 
 private:
-    std::array<std::vector<std::uint32_t>, 33> m_heaps;
-    std::uint64_t m_filled = 0; // bit p: a block of prefix p is free
+    static bool byNetwork(const IpPrefix &a, const IpPrefix &b) { return a.first() < b.first(); }
+
+    std::vector<IpPrefix> all() const
+    {
+        std::vector<IpPrefix> blocks;
+        for (int p = 0; p <= m_width; ++p)
+            for (const IpAddress &network : m_heaps[static_cast<std::size_t>(p)])
+                blocks.emplace_back(network, p);
+        return blocks;
+    }
+
+    int m_width;
+    std::array<std::vector<IpAddress>, 129> m_heaps;
+    std::array<std::uint64_t, 3> m_filled{}; // bit p: a block of length p is free
 };
 
 struct Request {
@@ -101,19 +135,19 @@ struct Request {
 };
 
 struct FixedRow {
-    CidrBlock block;
+    IpPrefix block;
     std::size_t row = 0;
 };
 // Accepted fixed rows by first address; they do not overlap one another.
-using FixedRows = std::map<std::uint32_t, FixedRow>;
+using FixedRows = std::map<IpAddress, FixedRow>;
 
 // A fixed row where the user put it, or why it cannot stay there.
-void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, const CidrBlock &parent,
+void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, const IpPrefix &parent,
                 FixedRows &fixed)
 {
-    const CidrBlock block{networkAddress(value.address, value.prefix), value.prefix};
-    const std::string written = dottedAddress(value.address) + "/" + std::to_string(value.prefix);
-    if (block.network != value.address) {
+    const IpPrefix block(value.address, value.prefix);
+    const std::string written = canonicalText(value.address) + "/" + std::to_string(value.prefix);
+    if (block.network() != value.address) {
         row.state = RowState::Error;
         row.reason = written + " 不是子网地址，应为 " + formatBlock(block);
         return;
@@ -125,39 +159,44 @@ void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, cons
     }
     // The accepted block that starts last at or before this one's end is the only candidate.
     if (auto after = fixed.upper_bound(block.last()); after != fixed.begin()) {
-        const FixedRow &before = std::prev(after)->second;
-        if (before.block.overlaps(block)) {
+        const FixedRow &previous = std::prev(after)->second;
+        if (previous.block.overlaps(block)) {
             row.state = RowState::Error;
-            row.reason = "与" + rowLabel(before.row) + " " + formatBlock(before.block) + " 重叠";
+            row.reason =
+                "与" + rowLabel(previous.row) + " " + formatBlock(previous.block) + " 重叠";
             return;
         }
     }
-    fixed.emplace(block.network, FixedRow{block, index});
+    fixed.emplace(block.network(), FixedRow{block, index});
     row.state = RowState::Fixed;
     row.block = block;
 }
 
-std::string doesNotFitReason(const RowResult &row, std::optional<int> prefix,
-                             const CidrBlock &parent)
+std::string doesNotFitReason(const RowResult &row, const IpPrefix &parent)
 {
-    std::string reason = "需要 " + std::to_string(row.needed) + " 个可用地址";
-    if (!prefix) {
-        reason += "，没有这样大的 IPv4 子网";
-    } else if (*prefix < parent.prefix) {
-        reason += "，要 /" + std::to_string(*prefix) + "，比父网络 /" +
-                  std::to_string(parent.prefix) + " 大";
+    const bool v6 = parent.family() == Family::V6;
+    std::string reason;
+    if (!v6)
+        reason = "需要 " + std::to_string(row.needed) + " 个可用地址，";
+    else if (row.hosts > 0)
+        reason = "需要 " + std::to_string(row.needed) + " 个 /64，";
+    if (row.length < 0) {
+        reason += v6 ? "没有这样大的 IPv6 子网" : "没有这样大的 IPv4 子网";
+    } else if (row.length < parent.length()) {
+        reason += "要 /" + std::to_string(row.length) + "，比父网络 /" +
+                  std::to_string(parent.length()) + " 大";
     } else {
-        reason += "，父网络中已没有空闲的 /";
-        reason += std::to_string(*prefix);
+        reason += "父网络中已没有空闲的 /";
+        reason += std::to_string(row.length);
     }
     return reason;
 }
 
 // Requests by block size, largest first, equal sizes in the rows' order: a counting sort on
-// the 33 prefix lengths.
+// the prefix lengths.
 std::vector<Request> largestFirst(const std::vector<Request> &requests)
 {
-    std::array<std::size_t, 34> start{};
+    std::array<std::size_t, 130> start{};
     for (const Request &request : requests)
         ++start[static_cast<std::size_t>(request.prefix) + 1];
     for (std::size_t p = 1; p < start.size(); ++p)
@@ -168,31 +207,52 @@ std::vector<Request> largestFirst(const std::vector<Request> &requests)
     return sorted;
 }
 
+// Sizes a request: the length of its block in `row.length`, -1 when no block holds it.
+void sizeRequest(RowResult &row, const RowValue &value, Family family, const PlanOptions &options)
+{
+    row.state = RowState::DoesNotFit; // until placed
+    if (const auto *length = std::get_if<LengthValue>(&value)) {
+        row.length = placedLength(length->length, options);
+        return;
+    }
+    row.hosts = std::get<HostsValue>(value).hosts;
+    if (family == Family::V4) {
+        row.needed = neededAddresses(row.hosts, options);
+        row.length = blockPrefixFor(row.needed, options).value_or(-1);
+        return;
+    }
+    const auto grown = grownCount(row.hosts, options.growthPercent);
+    row.needed = grown.value_or(MaxSubnets);
+    row.length = grown ? placedLength(lengthForSubnets(*grown), options) : -1;
+}
+
 } // namespace
 
-std::uint32_t maskOf(const CidrBlock &block)
+std::uint32_t maskOf(const IpPrefix &block)
 {
-    return networkAddress(~std::uint32_t{0}, block.prefix);
+    return withHostBitsCleared(IpAddress::v4(~std::uint32_t{0}), block.length()).v4Value();
 }
 
-std::uint32_t broadcastOf(const CidrBlock &block)
+std::uint32_t broadcastOf(const IpPrefix &block)
 {
-    return block.last();
+    return block.last().v4Value();
 }
 
-std::uint32_t firstUsable(const CidrBlock &block)
+std::uint32_t firstUsable(const IpPrefix &block)
 {
-    return block.prefix >= 31 ? block.network : block.network + 1;
+    const std::uint32_t network = block.network().v4Value();
+    return block.length() >= 31 ? network : network + 1;
 }
 
-std::uint32_t lastUsable(const CidrBlock &block)
+std::uint32_t lastUsable(const IpPrefix &block)
 {
-    return block.prefix >= 31 ? block.last() : block.last() - 1;
+    const std::uint32_t last = block.last().v4Value();
+    return block.length() >= 31 ? last : last - 1;
 }
 
 double PlanSummary::usedPercent() const
 {
-    return total == 0 ? 0.0 : 100.0 * static_cast<double>(used) / static_cast<double>(total);
+    return total.isZero() ? 0.0 : 100.0 * used.toDouble() / total.toDouble();
 }
 
 bool PlanResult::hasProblems() const
@@ -208,7 +268,10 @@ PlanResult allocatePlan(const Plan &plan)
     if (const auto *error = std::get_if<BlockError>(&parent))
         result.parentError = error->reason;
     else
-        result.parent = std::get<CidrBlock>(parent);
+        result.parent = std::get<IpPrefix>(parent);
+    const Family family = result.parent ? result.parent->family() : parentFamily(plan.parent);
+    result.family = family;
+    const int width = widthOf(family);
 
     // Requests with the prefix of their block (or too large for any), fixed rows in place.
     std::vector<Request> requests;
@@ -217,13 +280,12 @@ PlanResult allocatePlan(const Plan &plan)
     FixedRows fixed;
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
         RowResult &row = result.rows[i];
-        const RowValue value = readRowValue(plan.rows[i].value);
-        if (const auto *hosts = std::get_if<HostsValue>(&value)) {
-            row.state = RowState::DoesNotFit; // until placed
-            row.hosts = hosts->hosts;
-            row.needed = neededAddresses(hosts->hosts, plan.options);
-            if (const auto prefix = blockPrefixFor(row.needed, plan.options))
-                requests.push_back({*prefix, i});
+        const RowValue value = readRowValue(plan.rows[i].value, family);
+        if (std::holds_alternative<HostsValue>(value) ||
+            std::holds_alternative<LengthValue>(value)) {
+            sizeRequest(row, value, family, plan.options);
+            if (row.length >= 0)
+                requests.push_back({row.length, i});
             else
                 tooLarge.push_back(i);
         } else if (const auto *error = std::get_if<ValueError>(&value)) {
@@ -241,12 +303,16 @@ PlanResult allocatePlan(const Plan &plan)
 
     PlanSummary &summary = result.summary;
     for (const Request &request : requests)
-        summary.requested += std::uint64_t{1} << (32 - request.prefix);
+        summary.requested += AddressCount::powerOfTwo(width - request.prefix);
     // The fixed rows take their addresses too: 128 fixed and a request of 256 need a /23.
     for (const auto &[first, row] : fixed)
-        summary.requested += std::uint64_t{1} << (32 - row.block.prefix);
-    if (tooLarge.empty() && summary.requested > 0 && summary.requested <= (std::uint64_t{1} << 32))
-        summary.holdingPrefix = 32 - static_cast<int>(std::bit_width(summary.requested - 1));
+        summary.requested += AddressCount::powerOfTwo(width - row.block.length());
+    if (tooLarge.empty() && !summary.requested.isZero()) {
+        AddressCount below = summary.requested;
+        below -= AddressCount(1);
+        if (below.bitWidth() <= width)
+            summary.holdingPrefix = width - below.bitWidth();
+    }
 
     if (!result.parent) {
         for (RowResult &row : result.rows) {
@@ -259,18 +325,23 @@ PlanResult allocatePlan(const Plan &plan)
                           [](const RowResult &row) { return row.state == RowState::Error; }));
         return result;
     }
-    const CidrBlock parentBlock = *result.parent;
-    summary.total = parentBlock.size();
+    const IpPrefix parentBlock = *result.parent;
+    summary.total = AddressCount::powerOfTwo(width - parentBlock.length());
 
-    FreeBlocks free;
-    std::uint64_t next = parentBlock.network;
+    FreeBlocks free(family);
+    // The first address not yet covered; none once the parent's last one is.
+    std::optional<IpAddress> next = parentBlock.first();
     for (const auto &[first, row] : fixed) {
-        if (first > next)
-            free.addRange(next, first - 1);
-        next = std::uint64_t{row.block.last()} + 1;
+        if (first > *next)
+            free.addRange(*next, before(first));
+        next = row.block.last() == parentBlock.last()
+                   ? std::nullopt
+                   : std::optional(nextNetwork(row.block.last(), width));
+        if (!next)
+            break;
     }
-    if (next <= parentBlock.last())
-        free.addRange(next, parentBlock.last());
+    if (next)
+        free.addRange(*next, parentBlock.last());
 
     requests = largestFirst(requests);
     // Free space only shrinks: once no block of a size is left, none of that size or larger
@@ -278,24 +349,24 @@ PlanResult allocatePlan(const Plan &plan)
     int noRoomFrom = -1;
     for (const Request &request : requests) {
         RowResult &row = result.rows[request.row];
-        const auto network = request.prefix < parentBlock.prefix || request.prefix <= noRoomFrom
+        const auto network = request.prefix < parentBlock.length() || request.prefix <= noRoomFrom
                                  ? std::nullopt
                                  : free.take(request.prefix);
         if (network) {
             row.state = RowState::Placed;
-            row.block = {*network, request.prefix};
+            row.block = IpPrefix(*network, request.prefix);
         } else {
             noRoomFrom = std::max(noRoomFrom, request.prefix);
-            row.reason = doesNotFitReason(row, request.prefix, parentBlock);
+            row.reason = doesNotFitReason(row, parentBlock);
         }
     }
     for (const std::size_t i : tooLarge)
-        result.rows[i].reason = doesNotFitReason(result.rows[i], std::nullopt, parentBlock);
+        result.rows[i].reason = doesNotFitReason(result.rows[i], parentBlock);
 
     for (const RowResult &row : result.rows) {
         if (row.hasBlock()) {
             ++summary.placed;
-            summary.used += row.block.size();
+            summary.used += AddressCount::powerOfTwo(width - row.block.length());
         }
         summary.doesNotFit += row.state == RowState::DoesNotFit;
         summary.errors += row.state == RowState::Error;
@@ -312,7 +383,7 @@ std::vector<std::size_t> rowsByAddress(const PlanResult &result)
         if (result.rows[i].hasBlock())
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&result](std::size_t a, std::size_t b) {
-        return result.rows[a].block.network < result.rows[b].block.network;
+        return result.rows[a].block.network() < result.rows[b].block.network();
     });
     for (std::size_t i = 0; i < result.rows.size(); ++i)
         if (!result.rows[i].hasBlock())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/address/AddressCount.h"
 #include "core/plan/Plan.h"
 
 #include <cstddef>
@@ -16,6 +17,8 @@
 // stay where they are written; one outside the parent, overlapping an earlier fixed row or
 // not at a network address is an error on its row.
 //
+// The same for both families: an IPv6 request asks for /64s or a length instead of hosts.
+//
 // O(n log n) in the rows: free space is kept as aligned blocks in one heap per size.
 
 enum class RowState : std::uint8_t {
@@ -28,28 +31,29 @@ enum class RowState : std::uint8_t {
 
 struct RowResult {
     RowState state = RowState::Empty;
-    std::uint64_t hosts = 0;  // as requested (requests only)
-    std::uint64_t needed = 0; // usable addresses needed after growth and gateway (requests only)
-    CidrBlock block;          // Placed and Fixed
-    std::string reason;       // DoesNotFit and Error, Chinese
+    std::uint64_t hosts = 0;  // as requested (requests only): hosts, or IPv6 /64s
+    std::uint64_t needed = 0; // after growth and gateway: usable addresses, or IPv6 /64s
+    int length = -1;          // the length the request asks for; -1 when no block holds it
+    IpPrefix block{IpAddress::v4(0), 32}; // Placed and Fixed
+    std::string reason;                   // DoesNotFit and Error, Chinese
 
     bool hasBlock() const { return state == RowState::Placed || state == RowState::Fixed; }
     bool isRequest() const { return state == RowState::Placed || state == RowState::DoesNotFit; }
 };
 
-// The addresses of a block as the result columns show them.
-std::uint32_t maskOf(const CidrBlock &block);
-std::uint32_t firstUsable(const CidrBlock &block);
-std::uint32_t lastUsable(const CidrBlock &block);
-std::uint32_t broadcastOf(const CidrBlock &block);
+// The addresses of an IPv4 block as the result columns show them.
+std::uint32_t maskOf(const IpPrefix &block);
+std::uint32_t firstUsable(const IpPrefix &block);
+std::uint32_t lastUsable(const IpPrefix &block);
+std::uint32_t broadcastOf(const IpPrefix &block);
 
 struct PlanSummary {
-    std::uint64_t total = 0;          // addresses in the parent
-    std::uint64_t used = 0;           // in placed blocks and fixed rows
+    AddressCount total;               // addresses in the parent
+    AddressCount used;                // in placed blocks and fixed rows
     std::size_t placed = 0;           // rows with a block (requests placed and fixed rows)
     std::size_t doesNotFit = 0;       // requests that found no room
     std::size_t errors = 0;           // rows that are wrong themselves
-    std::uint64_t requested = 0;      // addresses all requests' blocks and fixed rows need
+    AddressCount requested;           // addresses all requests' blocks and fixed rows need
     std::optional<int> holdingPrefix; // of the smallest block that holds them all, if any
 
     // used / total in percent.
@@ -57,10 +61,11 @@ struct PlanSummary {
 };
 
 struct PlanResult {
-    std::optional<CidrBlock> parent; // none: `parentError` says why, and no row is placed
+    std::optional<IpPrefix> parent; // none: `parentError` says why, and no row is placed
     std::string parentError;
+    Family family = Family::V4;  // the parent's, as the rows were read
     std::vector<RowResult> rows; // one per row of the plan, in its order
-    std::vector<CidrBlock> free; // the fewest blocks covering what is left, in address order
+    std::vector<IpPrefix> free;  // the fewest blocks covering what is left, in address order
     PlanSummary summary;
 
     // Rows that do not fit or are wrong (exit status 2 on the command line).

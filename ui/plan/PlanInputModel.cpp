@@ -139,8 +139,11 @@ void PlanInputModel::applyMove(int first, int last, int delta)
 
 void PlanInputModel::applySettings(const PlanSettings &settings)
 {
+    const Family before = parentFamily(m_plan.parent);
     m_plan.parent = settings.parent;
     m_plan.options = settings.options;
+    if (parentFamily(m_plan.parent) != before)
+        emit headerDataChanged(Qt::Horizontal, Value, Value);
     emit settingsChanged();
     emit edited();
 }
@@ -175,7 +178,10 @@ QVariant PlanInputModel::headerData(int section, Qt::Orientation orientation, in
     case Name:
         return QStringLiteral("名称");
     case Value:
-        return QStringLiteral("主机数或已用网络");
+        // Under an IPv6 parent a row asks for /64s or a length.
+        return parentFamily(m_plan.parent) == Family::V6
+                   ? QStringLiteral("/64 个数、/长度或已用网络")
+                   : QStringLiteral("主机数或已用网络");
     case Answer:
         return QStringLiteral("我的子网");
     default:

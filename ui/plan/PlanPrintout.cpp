@@ -23,7 +23,7 @@ PlanPrintout::Tone toneOf(const PlanResultModel &results, int line)
     if (at >= results.result().rows.size())
         return PlanPrintout::Tone::Free; // the free blocks follow the plan's rows
     // Allocating, only a row that does not fit or is wrong has a reason.
-    return results.index(line, PlanResultModel::ReasonColumn).data().toString().isEmpty()
+    return results.index(line, results.reasonColumn()).data().toString().isEmpty()
                ? PlanPrintout::Tone::Plain
                : PlanPrintout::Tone::Problem;
 }
@@ -41,16 +41,26 @@ PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, cons
     const QString parent = QString::fromStdString(plan.parent).trimmed();
     const bool checking = results.isChecking();
     printout.facts = {
-        {QStringLiteral("父网络"), parent.isEmpty() ? QStringLiteral("（未填写）") : parent},
-        {QStringLiteral("每个子网加一个网关地址"), yesNo(plan.options.gateway)},
-        {QStringLiteral("两台主机的链路用 /31"), yesNo(plan.options.p2p31)},
-        {QStringLiteral("预留增长"), QStringLiteral("%1%").arg(plan.options.growthPercent)},
-        {QStringLiteral("方式"), !checking ? QStringLiteral("按主机数分配")
-                                 : results.columnCount() > PlanResultModel::CheckReference
-                                     ? QStringLiteral("检查我的答案（附参考答案）")
-                                     : QStringLiteral("检查我的答案")},
-        {QStringLiteral("日期"), printed},
-    };
+        {QStringLiteral("父网络"), parent.isEmpty() ? QStringLiteral("（未填写）") : parent}};
+    if (parentFamily(plan.parent) == Family::V6) {
+        printout.facts.push_back(
+            {QStringLiteral("按 4 位边界 (nibble)"), yesNo(plan.options.nibble)});
+    } else {
+        printout.facts.push_back(
+            {QStringLiteral("每个子网加一个网关地址"), yesNo(plan.options.gateway)});
+        printout.facts.push_back(
+            {QStringLiteral("两台主机的链路用 /31"), yesNo(plan.options.p2p31)});
+    }
+    printout.facts.insert(
+        printout.facts.end(),
+        {
+            {QStringLiteral("预留增长"), QStringLiteral("%1%").arg(plan.options.growthPercent)},
+            {QStringLiteral("方式"), !checking ? QStringLiteral("按主机数分配")
+                                     : results.columnCount() > PlanResultModel::CheckReference
+                                         ? QStringLiteral("检查我的答案（附参考答案）")
+                                         : QStringLiteral("检查我的答案")},
+            {QStringLiteral("日期"), printed},
+        });
 
     const int columns = results.columnCount();
     for (int column = 0; column < columns; ++column)

@@ -21,6 +21,8 @@ QString text(const std::string &utf8)
 
 constexpr std::array<std::string_view, 5> CheckNames = {"名称", "需要主机数", "我的子网", "结果",
                                                         "参考答案"};
+constexpr std::array<std::string_view, 5> CheckNames6 = {"名称", "请求", "我的子网", "结果",
+                                                         "参考答案"};
 
 // A cell for spreadsheet text: a tab or line break would start a new cell or line.
 void appendTsvCell(std::string &out, std::string cell)
@@ -87,15 +89,22 @@ void PlanResultModel::replace(int rows, int columns, bool checking, Assign assig
         endRemoveRows();
     if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    // The check's names follow the parent's family.
+    if (checking)
+        emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }
 
 void PlanResultModel::showAllocation(const Plan &plan, PlanResult result, bool byAddress)
 {
     const auto rows = static_cast<int>(result.rows.size() + result.free.size());
-    replace(rows, plan_columns::Count + 1, false, [&] {
+    const int columns =
+        result.family == Family::V6 ? int{plan6_columns::Count} + 1 : int{plan_columns::Count} + 1;
+    replace(rows, columns, false, [&] {
         m_plan = &plan;
-        m_order = byAddress ? rowsByAddress(result) : std::vector<std::size_t>();
+        std::vector<std::size_t> order =
+            byAddress ? rowsByAddress(result) : std::vector<std::size_t>();
         m_result = std::move(result);
+        m_table.emplace(plan, m_result, std::move(order));
         m_check.reset();
     });
 }
@@ -105,11 +114,16 @@ void PlanResultModel::showCheck(const Plan &plan, PlanCheck check, bool withRefe
     const auto rows = static_cast<int>(check.rows.size());
     replace(rows, withReference ? CheckReference + 1 : CheckReference, true, [&] {
         m_plan = &plan;
-        m_order.clear();
+        m_table.reset();
         m_result = {};
         m_check = std::move(check);
         m_withReference = withReference;
     });
+}
+
+const std::array<std::string_view, 5> &PlanResultModel::checkNames() const
+{
+    return m_check && m_check->reference.family == Family::V6 ? CheckNames6 : CheckNames;
 }
 
 int PlanResultModel::rowCount(const QModelIndex &parent) const
@@ -131,12 +145,10 @@ std::optional<std::size_t> PlanResultModel::planRow(int line) const
     const auto at = static_cast<std::size_t>(line);
     if (m_check)
         return at;
-    if (at >= m_result.rows.size())
-        return std::nullopt;
-    return m_order.empty() ? at : m_order[at];
+    return m_table->planRow(at);
 }
 
-std::optional<CidrBlock> PlanResultModel::blockAt(int line) const
+std::optional<IpPrefix> PlanResultModel::blockAt(int line) const
 {
     if (line < 0 || line >= rowCount())
         return std::nullopt;
@@ -164,26 +176,27 @@ QString PlanResultModel::cellText(int line, int column) const
         case CheckName:
             return text(planned.name);
         case CheckNeeded:
-            return reference.isRequest() ? QString::number(reference.needed) : QString();
+            if (!reference.isRequest())
+                return {};
+            return m_check->reference.family == Family::V6
+                       ? text(std::string(trimmedText(planned.value)))
+                       : QString::number(reference.needed);
         case CheckAnswer:
             return text(planned.answer);
         case CheckVerdict:
             return text(m_check->rows[*row].reason);
         default:
-            appendPlanCell(cell, *m_plan, m_check->reference, *row, plan_columns::Subnet);
+            PlanResultTable(*m_plan, m_check->reference)
+                .appendCell(cell, *row, plan_columns::Subnet);
             return text(cell);
         }
     }
-    if (column == ReasonColumn)
+    if (column == reasonColumn())
         return reason(line);
     // A wrong row's reason is whole in 说明; its 子网 cell only says so.
     if (row && column == plan_columns::Subnet && m_result.rows[*row].state == RowState::Error)
         return QStringLiteral("有误");
-    if (row)
-        appendPlanCell(cell, *m_plan, m_result, *row, column);
-    else
-        appendFreeCell(cell, m_result.free[static_cast<std::size_t>(line) - m_result.rows.size()],
-                       column);
+    m_table->appendCell(cell, static_cast<std::uint64_t>(line), column);
     return text(cell);
 }
 
@@ -237,15 +250,13 @@ QVariant PlanResultModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
+    if (section < 0 || section >= m_columns)
+        return {};
     if (m_check)
-        return section < static_cast<int>(CheckNames.size())
-                   ? QVariant(text(std::string(CheckNames[static_cast<std::size_t>(section)])))
-                   : QVariant();
-    if (section == ReasonColumn)
+        return text(std::string(checkNames()[static_cast<std::size_t>(section)]));
+    if (section == reasonColumn())
         return QStringLiteral("说明");
-    if (section >= 0 && section < plan_columns::Count)
-        return text(std::string(plan_columns::Names[static_cast<std::size_t>(section)]));
-    return {};
+    return text(std::string(m_table->columns()[static_cast<std::size_t>(section)]));
 }
 
 void PlanResultModel::appendLine(std::string &out, int line, bool csvFormat) const
@@ -264,34 +275,25 @@ void PlanResultModel::appendLine(std::string &out, int line, bool csvFormat) con
         out += csvFormat ? "\r\n" : "\n";
         return;
     }
-    const std::optional<std::size_t> row = planRow(line);
-    if (row) {
-        if (csvFormat)
-            appendPlanCsvRecord(out, *m_plan, m_result, *row);
-        else
-            appendPlanTsvRecord(out, *m_plan, m_result, *row);
-        return;
-    }
-    const CidrBlock &free = m_result.free[static_cast<std::size_t>(line) - m_result.rows.size()];
     if (csvFormat)
-        appendFreeCsvRecord(out, free);
+        m_table->appendCsvRecord(out, static_cast<std::size_t>(line));
     else
-        appendFreeTsvRecord(out, free);
+        m_table->appendTsvRecord(out, static_cast<std::size_t>(line));
 }
 
 void PlanResultModel::appendHeader(std::string &out, bool csvFormat) const
 {
     if (!m_check) {
         if (csvFormat)
-            appendPlanCsvHeader(out);
+            m_table->appendCsvHeader(out);
         else
-            appendPlanTsvHeader(out);
+            m_table->appendTsvHeader(out);
         return;
     }
     for (int column = 0; column < m_columns; ++column) {
         if (column > 0)
             out += csvFormat ? ',' : '\t';
-        out += CheckNames[static_cast<std::size_t>(column)];
+        out += checkNames()[static_cast<std::size_t>(column)];
     }
     out += csvFormat ? "\r\n" : "\n";
 }

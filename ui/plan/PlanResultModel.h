@@ -2,20 +2,24 @@
 #pragma once
 
 #include "core/plan/PlanCheck.h"
+#include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
 #include "core/table/CsvRecords.h"
 
 #include <QAbstractTableModel>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The result of a plan as a table. Allocating, it has the result columns (core/plan/PlanTable.h)
 // and a 说明 column with the reason of a row that does not fit or is wrong: one line per row of
 // the plan, in the user's order or by address, then one per free block ("空闲"). Checking, it
-// has 名称, 需要主机数, 我的子网 and the verdict, and the reference answer when asked for.
+// has 名称, 需要主机数 (请求 under an IPv6 parent), 我的子网 and the verdict, and the reference
+// answer when asked for.
 //
 // Cells are formatted by the core when they are asked for; the model keeps the result and the
 // order of its lines, nothing per cell.
@@ -25,7 +29,6 @@ class PlanResultModel : public QAbstractTableModel
 
 public:
     enum CheckColumn { CheckName, CheckNeeded, CheckAnswer, CheckVerdict, CheckReference };
-    static constexpr int ReasonColumn = 9; // after the result columns
 
     explicit PlanResultModel(QObject *parent = nullptr);
 
@@ -34,12 +37,14 @@ public:
     void showCheck(const Plan &plan, PlanCheck check, bool withReference);
 
     bool isChecking() const { return m_check.has_value(); }
+    // 说明, after the result columns of the plan's family; allocating only.
+    int reasonColumn() const { return m_columns - 1; }
     const PlanResult &result() const { return m_check ? m_check->reference : m_result; }
     const std::optional<PlanCheck> &check() const { return m_check; }
 
     // The block a line stands for, if it has one: a placed or fixed row, a free block, or in
     // check mode the user's own subnet.
-    std::optional<CidrBlock> blockAt(int line) const;
+    std::optional<IpPrefix> blockAt(int line) const;
 
     // The lines (all when `lines` is empty) with the header as tab-separated text, and every
     // line as CSV records for the export: the result columns when allocating (the 说明 column
@@ -59,14 +64,15 @@ private:
     // The plan row of a line, or none for a free block.
     std::optional<std::size_t> planRow(int line) const;
     QString cellText(int line, int column) const;
+    const std::array<std::string_view, 5> &checkNames() const;
     QString reason(int line) const;
     void appendLine(std::string &out, int line, bool csvFormat) const;
     void appendHeader(std::string &out, bool csvFormat) const;
 
     const Plan *m_plan = nullptr;
     PlanResult m_result;
+    std::optional<PlanResultTable> m_table; // of m_result, in the order shown
     std::optional<PlanCheck> m_check;
-    std::vector<std::size_t> m_order; // by address; empty for the user's order
     bool m_withReference = false;
     int m_columns = 0;
 };

@@ -50,6 +50,8 @@ QString optionsText(const PlanOptions &options)
         in << QStringLiteral("两台主机的链路用 /31");
     if (options.growthPercent > 0)
         in << QStringLiteral("预留增长 %1%").arg(options.growthPercent);
+    if (options.nibble)
+        in << QStringLiteral("按 4 位边界 (nibble)");
     return in.isEmpty() ? QStringLiteral("无（每个请求按主机数计算）")
                         : in.join(QStringLiteral("；"));
 }
@@ -106,6 +108,7 @@ PlanWindow::PlanWindow(TForm1 &form)
       m_gateway(new QCheckBox(QStringLiteral("每个子网加一个网关地址"), this)),
       m_p2p31(new QCheckBox(QStringLiteral("两台主机的链路用 /31"), this)),
       m_growth(new QSpinBox(this)),
+      m_nibble(new QCheckBox(QStringLiteral("按 4 位边界 (nibble)"), this)),
       m_rowsView(makeTable(this, QStringLiteral("rows"), QStringLiteral("规划的行"))),
       m_add(new QPushButton(QStringLiteral("添加"), this)),
       m_remove(new QPushButton(QStringLiteral("删除"), this)),
@@ -133,6 +136,7 @@ PlanWindow::PlanWindow(TForm1 &form)
     m_gateway->setObjectName(QStringLiteral("gateway"));
     m_p2p31->setObjectName(QStringLiteral("p2p31"));
     m_growth->setObjectName(QStringLiteral("growth"));
+    m_nibble->setObjectName(QStringLiteral("nibble"));
     m_growth->setAccessibleName(QStringLiteral("预留增长 %"));
     m_growth->setRange(0, MaxGrowthPercent);
     m_growth->setSuffix(QStringLiteral(" %"));
@@ -158,8 +162,6 @@ PlanWindow::PlanWindow(TForm1 &form)
         button->setAutoDefault(false);
         button->setToolTip(tip);
     }
-    m_gateway->setToolTip(QStringLiteral("每个子网多留一个地址给网关"));
-    m_p2p31->setToolTip(QStringLiteral("只有两台主机的请求用 /31（两个地址都可用，RFC 3021）"));
     m_growth->setToolTip(QStringLiteral("每个请求的主机数先按这个百分比增加，为以后留出余量"));
     m_checkMode->setToolTip(
         QStringLiteral("在“我的子网”列填写自己的答案，逐行检查是否正确 (视图菜单)"));
@@ -185,6 +187,7 @@ PlanWindow::PlanWindow(TForm1 &form)
     growthLabel->setBuddy(m_growth);
     settings->addWidget(growthLabel);
     settings->addWidget(m_growth);
+    settings->addWidget(m_nibble);
 
     // The buttons under the rows rather than beside them: the rows stay narrow enough to sit
     // beside the results.
@@ -243,6 +246,7 @@ PlanWindow::PlanWindow(TForm1 &form)
     connect(m_gateway, &QCheckBox::toggled, this, &PlanWindow::settingsEdited);
     connect(m_p2p31, &QCheckBox::toggled, this, &PlanWindow::settingsEdited);
     connect(m_growth, &QSpinBox::valueChanged, this, &PlanWindow::settingsEdited);
+    connect(m_nibble, &QCheckBox::toggled, this, &PlanWindow::settingsEdited);
     connect(m_checkMode, &QCheckBox::toggled, this, &PlanWindow::modeChanged);
     connect(m_showReference, &QCheckBox::toggled, this, &PlanWindow::modeChanged);
     connect(m_byAddress, &QCheckBox::toggled, this, &PlanWindow::recompute);
@@ -443,7 +447,27 @@ void PlanWindow::showSettings()
     m_gateway->setChecked(settings.options.gateway);
     m_p2p31->setChecked(settings.options.p2p31);
     m_growth->setValue(settings.options.growthPercent);
+    m_nibble->setChecked(settings.options.nibble);
     m_showingSettings = false;
+    showFamilyOptions();
+}
+
+void PlanWindow::showFamilyOptions()
+{
+    // The options of the other family stay in the plan but are greyed out, saying why.
+    const bool v6 = parentFamily(m_input->settings().parent) == Family::V6;
+    m_gateway->setEnabled(!v6);
+    m_p2p31->setEnabled(!v6);
+    m_nibble->setEnabled(v6);
+    m_gateway->setToolTip(v6 ? QStringLiteral("只用于 IPv4：IPv6 子网不留网关和广播地址")
+                             : QStringLiteral("每个子网多留一个地址给网关"));
+    m_p2p31->setToolTip(
+        v6 ? QStringLiteral("只用于 IPv4：IPv6 的链路可写 /127")
+           : QStringLiteral("只有两台主机的请求用 /31（两个地址都可用，RFC 3021）"));
+    m_nibble->setToolTip(
+        v6 ? QStringLiteral("每个请求的前缀长度向下取到 4 的倍数，子网边界落在十六进制位上，"
+                            "反向解析区域也整齐")
+           : QStringLiteral("只用于 IPv6 父网络"));
 }
 
 void PlanWindow::settingsEdited()
@@ -465,6 +489,7 @@ void PlanWindow::settingsEdited()
     } else {
         settings.options.gateway = m_gateway->isChecked();
         settings.options.p2p31 = m_p2p31->isChecked();
+        settings.options.nibble = m_nibble->isChecked();
         what = QStringLiteral("修改选项");
     }
     m_input->setSettings(settings, what, merge);
@@ -540,11 +565,11 @@ void PlanWindow::showMessage(const QString &text, bool error)
 
 void PlanWindow::applyResultRow(const QModelIndex &index)
 {
-    const std::optional<CidrBlock> block = m_resultModel->blockAt(index.row());
-    if (!block || block->prefix < 1)
-        return; // the main window's prefix runs from 1
-    m_form.setAddress(block->network);
-    m_form.prefixControl()->setValue(block->prefix);
+    const std::optional<IpPrefix> block = m_resultModel->blockAt(index.row());
+    if (!block || block->family() != Family::V4 || block->length() < 1)
+        return; // the main window is IPv4, its prefix runs from 1
+    m_form.setAddress(block->network().v4Value());
+    m_form.prefixControl()->setValue(block->length());
 }
 
 void PlanWindow::recompute()

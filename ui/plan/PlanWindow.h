@@ -103,6 +103,7 @@ private:
     // Rows beside the results when the window is wide enough for both, above them otherwise.
     void arrangePanes();
     void showSettings();
+    void showFamilyOptions();
     void settingsEdited();
     void recompute();
     void modeChanged();
@@ -137,6 +138,7 @@ private:
     QCheckBox *m_gateway;
     QCheckBox *m_p2p31;
     QSpinBox *m_growth;
+    QCheckBox *m_nibble;
     LargeTableView *m_rowsView;
     QPushButton *m_add, *m_remove, *m_up, *m_down;
     QCheckBox *m_checkMode;
