@@ -65,6 +65,12 @@ Plan uniformPlan()
     return plan;
 }
 
+// The /24 number `i` of 10.0.0.0/8.
+std::string subnet24(std::uint32_t i)
+{
+    return formatBlock(IpPrefix(IpAddress::v4(0x0A000000 + (i << 8)), 24));
+}
+
 // Requests of 1 to 200 hosts with a fixed /24 among every 64 rows, and an answer on each.
 Plan mixedPlan()
 {
@@ -72,10 +78,9 @@ Plan mixedPlan()
     Plan plan{"10.0.0.0/8", {true, false, 10}, {}};
     for (std::uint32_t i = 0; i < 65536; ++i) {
         if (i % 64 == 0)
-            plan.rows.push_back({"", formatBlock({0x0A000000 + (i << 8), 24}), ""});
+            plan.rows.push_back({"", subnet24(i), ""});
         else
-            plan.rows.push_back({"部门", std::to_string(1 + random() % 200),
-                                 formatBlock({0x0A000000 + (i << 8), 24})});
+            plan.rows.push_back({"部门", std::to_string(1 + random() % 200), subnet24(i)});
     }
     return plan;
 }
@@ -89,10 +94,11 @@ void coreFigures()
     const double check = medianMs(11, [&] { sink += checkPlan(mixed).right; });
     const PlanResult result = allocatePlan(uniform);
     const double csv = medianMs(11, [&] {
+        const PlanResultTable table(uniform, result);
         std::string out;
-        appendPlanCsvHeader(out);
+        table.appendCsvHeader(out);
         for (std::size_t i = 0; i < uniform.rows.size(); ++i)
-            appendPlanCsvRecord(out, uniform, result, i);
+            table.appendCsvRecord(out, i);
         sink += out.size();
     });
     std::printf(

@@ -27,7 +27,7 @@ void RequireSoundAllocation(const Plan &plan)
     Require(result.rows.size() == plan.rows.size());
     if (!result.parent)
         return;
-    std::vector<CidrBlock> blocks = result.free;
+    std::vector<IpPrefix> blocks = result.free;
     for (const RowResult &row : result.rows) {
         if (row.hasBlock()) {
             Require(result.parent->contains(row.block));
@@ -37,14 +37,15 @@ void RequireSoundAllocation(const Plan &plan)
         }
     }
     std::sort(blocks.begin(), blocks.end(),
-              [](const CidrBlock &a, const CidrBlock &b) { return a.network < b.network; });
-    std::uint64_t covered = 0;
+              [](const IpPrefix &a, const IpPrefix &b) { return a.network() < b.network(); });
+    AddressCount covered;
+    const int width = widthOf(result.family);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        Require(i == 0 || blocks[i - 1].last() < blocks[i].network);
-        covered += blocks[i].size();
+        Require(i == 0 || blocks[i - 1].last() < blocks[i].network());
+        covered += AddressCount::powerOfTwo(width - blocks[i].length());
     }
     // Placed, fixed and free together are the parent, no more, no less.
-    Require(covered == result.parent->size());
+    Require(covered == AddressCount::powerOfTwo(width - result.parent->length()));
     const PlanCheck check = checkPlan(plan);
     Require(check.rows.size() == plan.rows.size() && check.right <= check.checked);
 }

@@ -67,17 +67,18 @@ std::string tooSmall(const RowResult &request, const IpPrefix &answer, const Pla
     }
     if (length <= request.length)
         return {};
-    const std::string shown = "/" + std::to_string(length);
     if (request.hosts == 0)
-        return "要 /" + std::to_string(request.length) + "，" + shown + " 太小";
-    if (length > 64)
-        return "需要 " + std::to_string(request.needed) + " 个 /64，" + shown + " 不到一个 /64";
-    const std::uint64_t holds = std::uint64_t{1} << (64 - length);
-    if (holds < request.needed)
-        return "需要 " + std::to_string(request.needed) + " 个 /64，" + shown + " 只有 " +
-               std::to_string(holds) + " 个";
-    return "需要 " + std::to_string(request.needed) + " 个 /64，按 4 位边界要 /" +
-           std::to_string(request.length) + "，" + shown + " 不在 4 位边界上";
+        return "要 /" + std::to_string(request.length) + "，/" + std::to_string(length) + " 太小";
+    std::string reason = "需要 " + std::to_string(request.needed) + " 个 /64，";
+    const std::uint64_t holds = length > 64 ? 0 : std::uint64_t{1} << (64 - length);
+    if (holds == 0)
+        reason += "/" + std::to_string(length) + " 不到一个 /64";
+    else if (holds < request.needed)
+        reason += "/" + std::to_string(length) + " 只有 " + std::to_string(holds) + " 个";
+    else
+        reason += "按 4 位边界要 /" + std::to_string(request.length) + "，/" +
+                  std::to_string(length) + " 不在 4 位边界上";
+    return reason;
 }
 
 struct Occupied {

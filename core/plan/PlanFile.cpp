@@ -4,6 +4,9 @@
 #include "core/plan/Json.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -94,20 +97,28 @@ PlanOptions readOptions(const JsonValue &root)
     return options;
 }
 
-// The one member of a row that says what it asks for, with its key; none for a row not filled
-// in yet.
-std::optional<std::pair<std::string_view, const JsonValue *>> rowRequest(const JsonValue &item,
-                                                                         const std::string &where)
+// The members that say what a row asks for, with the words messages name them by.
+struct RequestKey {
+    std::string_view key;
+    std::string_view words;
+};
+constexpr std::array<RequestKey, 4> RequestKeys{
+    {{"hosts", "主机数"}, {"subnets", "子网数"}, {"length", "前缀长度"}, {"network", "网络"}}};
+
+// The one member of a row that says what it asks for; none for a row not filled in yet.
+std::optional<std::pair<RequestKey, const JsonValue *>> rowRequest(const JsonValue &item,
+                                                                   const std::string &where)
 {
-    std::optional<std::pair<std::string_view, const JsonValue *>> found;
-    for (const std::string_view key : {"hosts", "subnets", "length", "network"}) {
-        const JsonValue *value = item.member(key);
+    std::optional<std::pair<RequestKey, const JsonValue *>> found;
+    for (const RequestKey &request : RequestKeys) {
+        const JsonValue *value = item.member(request.key);
         if (!value)
             continue;
         if (found)
-            throw Refusal{where + "：既有 " + std::string(found->first) + " 又有 " +
-                          std::string(key) + "，只能有一个"};
-        found.emplace(key, value);
+            throw Refusal{where + "：既有" + std::string(found->first.words) + "（" +
+                          std::string(found->first.key) + "）又有" + std::string(request.words) +
+                          "（" + std::string(request.key) + "），只能有一个"};
+        found.emplace(request, value);
     }
     return found;
 }
@@ -125,15 +136,17 @@ PlanRow readRow(const JsonValue &item, std::size_t index, Family family)
     const auto request = rowRequest(item, where);
     if (!request)
         return row;
-    const auto &[key, value] = *request;
+    const auto &[which, value] = *request;
+    const std::string_view key = which.key;
     const bool network = key == "network";
-    if (network ? value->kind != Kind::String
-                : value->kind != Kind::Number && value->kind != Kind::String)
-        throw Refusal{where + " " + std::string(key) + " 应为" + (network ? "文字" : "整数") +
-                      "，这里是" + kindName(value->kind)};
-    const bool v6Key = key == "subnets" || key == "length";
-    if (v6Key && family != Family::V6)
-        throw Refusal{where + "：" + std::string(key) + " 只用于 IPv6 父网络"};
+    if (network)
+        optional(item, key, Kind::String, where);
+    else if (value->kind != Kind::Number && value->kind != Kind::String)
+        throw Refusal{where + "：" + std::string(which.words) + "应为整数，这里是" +
+                      kindName(value->kind)};
+    if ((key == "subnets" || key == "length") && family != Family::V6)
+        throw Refusal{where + "：" + std::string(which.words) + "（" + std::string(key) +
+                      "）只用于 IPv6 父网络"};
     row.value = key == "length" ? "/" + value->text : value->text;
     const RowValue read = readRowValue(row.value, family);
     if (const auto *error = std::get_if<ValueError>(&read))
@@ -142,8 +155,8 @@ PlanRow readRow(const JsonValue &item, std::size_t index, Family family)
                       : key == "length" ? std::holds_alternative<LengthValue>(read)
                                         : std::holds_alternative<HostsValue>(read);
     if (!fits)
-        throw Refusal{where + "：" + std::string(key) + " " + quotedText(value->text) +
-                      (network ? " 不是网络" : " 不是整数")};
+        throw Refusal{where + "：" + std::string(which.words) + quotedText(value->text) +
+                      (network ? "不是网络" : "不是整数")};
     if (!network && key != "length")
         row.value = std::to_string(std::get<HostsValue>(read).hosts);
     return row;

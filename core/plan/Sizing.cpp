@@ -6,8 +6,10 @@
 
 std::optional<std::uint64_t> grownCount(std::uint64_t count, int growthPercent)
 {
-    // count = 100q + r: the product of q cannot be formed first, as it may pass 2^64.
     const std::uint64_t factor = 100 + static_cast<std::uint64_t>(growthPercent);
+    if (count <= (std::uint64_t{1} << 53)) // factor < 2^11: the product stays below 2^64
+        return (count * factor + 99) / 100;
+    // count = 100q + r: the product of q cannot be formed first, as it may pass 2^64.
     const std::uint64_t q = count / 100;
     const std::uint64_t r = count % 100;
     const std::uint64_t rest = (r * factor + 99) / 100;

@@ -12,36 +12,59 @@
 
 namespace {
 
-// The low bits of `address` that are zero, within its width: 32 or 128 for the first address.
-int trailingZeros(const IpAddress &address)
-{
-    if (address.family == Family::V4)
-        return address.low == 0 ? 32 : std::countr_zero(address.low);
-    if (address.low != 0)
-        return std::countr_zero(address.low);
-    return address.high == 0 ? 128 : 64 + std::countr_zero(address.high);
-}
+// The two address spaces the free blocks live in. IPv4 keeps its addresses as plain 32-bit
+// numbers, as fast as the planner was before it learned IPv6: a plan of 65,536 rows is
+// allocated again on every edit.
+struct Ipv4Space {
+    using Word = std::uint32_t;
+    static constexpr int Width = 32;
 
-// The address before `address`, which is not the first of its family.
-IpAddress before(IpAddress address)
-{
-    if (address.low == 0)
-        --address.high;
-    --address.low;
-    if (address.family == Family::V4)
-        address.low &= 0xFFFF'FFFF;
-    return address;
-}
+    static Word word(const IpAddress &address) { return address.v4Value(); }
+    static IpAddress address(Word word) { return IpAddress::v4(word); }
+    static Word lastOf(Word network, int length)
+    {
+        return static_cast<Word>(network + ((std::uint64_t{1} << (32 - length)) - 1));
+    }
+    static Word next(Word network, int length)
+    {
+        return static_cast<Word>(network + (std::uint64_t{1} << (32 - length)));
+    }
+    static Word previous(Word word) { return word - 1; }
+    static int trailingZeros(Word word) { return word == 0 ? 32 : std::countr_zero(word); }
+};
+
+struct Ipv6Space {
+    using Word = IpAddress;
+    static constexpr int Width = 128;
+
+    static Word word(const IpAddress &address) { return address; }
+    static IpAddress address(const Word &word) { return word; }
+    static Word lastOf(const Word &network, int length) { return withHostBitsSet(network, length); }
+    static Word next(const Word &network, int length) { return nextNetwork(network, length); }
+    static Word previous(Word word)
+    {
+        if (word.low == 0)
+            --word.high;
+        --word.low;
+        return word;
+    }
+    static int trailingZeros(const Word &word)
+    {
+        if (word.low != 0)
+            return std::countr_zero(word.low);
+        return word.high == 0 ? 128 : 64 + std::countr_zero(word.high);
+    }
+};
 
 // Free space as aligned blocks, one min-heap of addresses per prefix length. While blocks are
 // taken largest first, every free aligned block of the size asked for lies inside one block
 // here, so the lowest of the blocks at least that large is the lowest place for it.
-class FreeBlocks
+template <typename Space> class FreeBlocks
 {
 public:
-    explicit FreeBlocks(Family family) : m_width(widthOf(family)) {}
+    using Word = typename Space::Word;
 
-    void add(IpAddress network, int length)
+    void add(Word network, int length)
     {
         auto &heap = m_heaps[static_cast<std::size_t>(length)];
         heap.push_back(network);
@@ -50,21 +73,21 @@ public:
     }
 
     // Adds the fewest aligned blocks that cover first..last.
-    void addRange(IpAddress first, IpAddress last)
+    void addRange(Word first, Word last)
     {
         for (;;) {
-            int length = m_width - trailingZeros(first);
-            while (withHostBitsSet(first, length) > last)
+            int length = Space::Width - Space::trailingZeros(first);
+            while (Space::lastOf(first, length) > last)
                 ++length;
             add(first, length);
-            if (withHostBitsSet(first, length) == last)
+            if (Space::lastOf(first, length) == last)
                 return;
-            first = nextNetwork(first, length);
+            first = Space::next(first, length);
         }
     }
 
     // Takes the lowest free aligned block of `length`, if there is one.
-    std::optional<IpAddress> take(int length)
+    std::optional<Word> take(int length)
     {
         // Only the sizes that have free blocks are looked at: a handful, not all 33 or 129.
         int from = -1;
@@ -84,48 +107,48 @@ public:
             return std::nullopt;
         auto &heap = m_heaps[static_cast<std::size_t>(from)];
         std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-        const IpAddress network = heap.back();
+        const Word network = heap.back();
         heap.pop_back();
         if (heap.empty())
             m_filled[static_cast<std::size_t>(from / 64)] &= ~(std::uint64_t{1} << (from % 64));
         // What is left of the larger block: one block of each size from `length` up.
         for (int p = length; p > from; --p)
-            add(nextNetwork(network, p), p);
+            add(Space::next(network, p), p);
         return network;
     }
 
     // What is left, as the fewest blocks in address order.
     std::vector<IpPrefix> remaining() const
     {
-        std::vector<IpPrefix> blocks = all();
-        std::sort(blocks.begin(), blocks.end(), byNetwork);
-        FreeBlocks merged(blocks.empty() ? Family::V4 : blocks.front().family());
+        std::vector<std::pair<Word, int>> blocks = all();
+        FreeBlocks merged;
         for (std::size_t i = 0; i < blocks.size();) {
-            const IpAddress first = blocks[i].first();
-            IpAddress last = blocks[i].last();
-            for (++i; i < blocks.size() && blocks[i].first() == nextNetwork(last, m_width); ++i)
-                last = blocks[i].last();
+            const Word first = blocks[i].first;
+            Word last = Space::lastOf(first, blocks[i].second);
+            for (++i; i < blocks.size() && blocks[i].first == Space::next(last, Space::Width); ++i)
+                last = Space::lastOf(blocks[i].first, blocks[i].second);
             merged.addRange(first, last);
         }
-        std::vector<IpPrefix> out = merged.all();
-        std::sort(out.begin(), out.end(), byNetwork);
+        std::vector<IpPrefix> out;
+        for (const auto &[network, length] : merged.all())
+            out.emplace_back(Space::address(network), length);
         return out;
     }
 
 private:
-    static bool byNetwork(const IpPrefix &a, const IpPrefix &b) { return a.first() < b.first(); }
-
-    std::vector<IpPrefix> all() const
+    // Every free block in address order.
+    std::vector<std::pair<Word, int>> all() const
     {
-        std::vector<IpPrefix> blocks;
-        for (int p = 0; p <= m_width; ++p)
-            for (const IpAddress &network : m_heaps[static_cast<std::size_t>(p)])
+        std::vector<std::pair<Word, int>> blocks;
+        for (int p = 0; p <= Space::Width; ++p)
+            for (const Word &network : m_heaps[static_cast<std::size_t>(p)])
                 blocks.emplace_back(network, p);
+        std::sort(blocks.begin(), blocks.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
         return blocks;
     }
 
-    int m_width;
-    std::array<std::vector<IpAddress>, 129> m_heaps;
+    std::array<std::vector<Word>, Space::Width + 1> m_heaps;
     std::array<std::uint64_t, 3> m_filled{}; // bit p: a block of length p is free
 };
 
@@ -192,6 +215,24 @@ std::string doesNotFitReason(const RowResult &row, const IpPrefix &parent)
     return reason;
 }
 
+// How many blocks of each length: summed as addresses once, not row by row.
+class BlockCounts
+{
+public:
+    void add(int length) { ++m_counts[static_cast<std::size_t>(length)]; }
+    AddressCount addresses(int width) const
+    {
+        AddressCount sum;
+        for (int length = 0; length <= width; ++length)
+            for (std::uint64_t n = m_counts[static_cast<std::size_t>(length)]; n != 0; n &= n - 1)
+                sum += AddressCount::powerOfTwo(width - length + std::countr_zero(n));
+        return sum;
+    }
+
+private:
+    std::array<std::uint64_t, 129> m_counts{};
+};
+
 // Requests by block size, largest first, equal sizes in the rows' order: a counting sort on
 // the prefix lengths.
 std::vector<Request> largestFirst(const std::vector<Request> &requests)
@@ -224,6 +265,49 @@ void sizeRequest(RowResult &row, const RowValue &value, Family family, const Pla
     const auto grown = grownCount(row.hosts, options.growthPercent);
     row.needed = grown.value_or(MaxSubnets);
     row.length = grown ? placedLength(lengthForSubnets(*grown), options) : -1;
+}
+
+// Places the requests, largest first, in the space the fixed rows leave in the parent, and
+// keeps what is left as the result's free blocks.
+template <typename Space>
+void placeRequests(PlanResult &result, const FixedRows &fixed, std::vector<Request> requests)
+{
+    using Word = typename Space::Word;
+    const IpPrefix &parent = *result.parent;
+    const Word parentLast = Space::word(parent.last());
+    FreeBlocks<Space> free;
+    // The first address not yet covered; none once the parent's last one is.
+    std::optional<Word> next = Space::word(parent.first());
+    for (const auto &[first, row] : fixed) {
+        const Word start = Space::word(first);
+        if (start > *next)
+            free.addRange(*next, Space::previous(start));
+        const Word last = Space::word(row.block.last());
+        next = last == parentLast ? std::nullopt : std::optional(Space::next(last, Space::Width));
+        if (!next)
+            break;
+    }
+    if (next)
+        free.addRange(*next, parentLast);
+
+    requests = largestFirst(requests);
+    // Free space only shrinks: once no block of a size is left, none of that size or larger
+    // will be.
+    int noRoomFrom = -1;
+    for (const Request &request : requests) {
+        RowResult &row = result.rows[request.row];
+        const auto network = request.prefix < parent.length() || request.prefix <= noRoomFrom
+                                 ? std::nullopt
+                                 : free.take(request.prefix);
+        if (network) {
+            row.state = RowState::Placed;
+            row.block = IpPrefix(Space::address(*network), request.prefix);
+        } else {
+            noRoomFrom = std::max(noRoomFrom, request.prefix);
+            row.reason = doesNotFitReason(row, parent);
+        }
+    }
+    result.free = free.remaining();
 }
 
 } // namespace
@@ -302,11 +386,13 @@ PlanResult allocatePlan(const Plan &plan)
     }
 
     PlanSummary &summary = result.summary;
+    BlockCounts requested;
     for (const Request &request : requests)
-        summary.requested += AddressCount::powerOfTwo(width - request.prefix);
+        requested.add(request.prefix);
     // The fixed rows take their addresses too: 128 fixed and a request of 256 need a /23.
     for (const auto &[first, row] : fixed)
-        summary.requested += AddressCount::powerOfTwo(width - row.block.length());
+        requested.add(row.block.length());
+    summary.requested = requested.addresses(width);
     if (tooLarge.empty() && !summary.requested.isZero()) {
         AddressCount below = summary.requested;
         below -= AddressCount(1);
@@ -328,50 +414,23 @@ PlanResult allocatePlan(const Plan &plan)
     const IpPrefix parentBlock = *result.parent;
     summary.total = AddressCount::powerOfTwo(width - parentBlock.length());
 
-    FreeBlocks free(family);
-    // The first address not yet covered; none once the parent's last one is.
-    std::optional<IpAddress> next = parentBlock.first();
-    for (const auto &[first, row] : fixed) {
-        if (first > *next)
-            free.addRange(*next, before(first));
-        next = row.block.last() == parentBlock.last()
-                   ? std::nullopt
-                   : std::optional(nextNetwork(row.block.last(), width));
-        if (!next)
-            break;
-    }
-    if (next)
-        free.addRange(*next, parentBlock.last());
-
-    requests = largestFirst(requests);
-    // Free space only shrinks: once no block of a size is left, none of that size or larger
-    // will be.
-    int noRoomFrom = -1;
-    for (const Request &request : requests) {
-        RowResult &row = result.rows[request.row];
-        const auto network = request.prefix < parentBlock.length() || request.prefix <= noRoomFrom
-                                 ? std::nullopt
-                                 : free.take(request.prefix);
-        if (network) {
-            row.state = RowState::Placed;
-            row.block = IpPrefix(*network, request.prefix);
-        } else {
-            noRoomFrom = std::max(noRoomFrom, request.prefix);
-            row.reason = doesNotFitReason(row, parentBlock);
-        }
-    }
+    if (family == Family::V6)
+        placeRequests<Ipv6Space>(result, fixed, requests);
+    else
+        placeRequests<Ipv4Space>(result, fixed, requests);
     for (const std::size_t i : tooLarge)
         result.rows[i].reason = doesNotFitReason(result.rows[i], parentBlock);
 
+    BlockCounts used;
     for (const RowResult &row : result.rows) {
         if (row.hasBlock()) {
             ++summary.placed;
-            summary.used += AddressCount::powerOfTwo(width - row.block.length());
+            used.add(row.block.length());
         }
         summary.doesNotFit += row.state == RowState::DoesNotFit;
         summary.errors += row.state == RowState::Error;
     }
-    result.free = free.remaining();
+    summary.used = used.addresses(width);
     return result;
 }
 

@@ -24,7 +24,7 @@ TEST(PlanFileTest, SavesAndReadsBackEqual)
     ASSERT_TRUE(std::holds_alternative<std::string>(written));
     const std::string &text = std::get<std::string>(written);
     EXPECT_NE(text.find("\"format\": \"tolvane-subnet-plan\""), std::string::npos);
-    EXPECT_NE(text.find("\"version\": 1"), std::string::npos);
+    EXPECT_NE(text.find("\"version\": 2"), std::string::npos);
     EXPECT_NE(text.find("\"hosts\": 50"), std::string::npos);
     const auto read = readPlanFile(text);
     ASSERT_TRUE(std::holds_alternative<Plan>(read)) << std::get<PlanFileError>(read).message;
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"not_a_plan", R"({"rows": []})",
                     "这不是子网规划文件（没有格式名“tolvane-subnet-plan”）"},
         RefusalCase{"array", "[1]", "这不是子网规划文件（没有格式名“tolvane-subnet-plan”）"},
-        RefusalCase{"newer", R"({"format": "tolvane-subnet-plan", "version": 2})",
-                    "文件的版本 2 比本程序能读的版本 1 新，请用新版程序打开"},
+        RefusalCase{"newer", R"({"format": "tolvane-subnet-plan", "version": 3})",
+                    "文件的版本 3 比本程序能读的版本 2 新，请用新版程序打开"},
         RefusalCase{"no_version", R"({"format": "tolvane-subnet-plan"})", "缺少版本号（version）"},
         RefusalCase{"odd_version", R"({"format": "tolvane-subnet-plan", "version": 1.5})",
                     "版本号 “1.5” 无效"},

@@ -28,12 +28,10 @@ Plan planOf(std::string parent, std::vector<std::string> values, PlanOptions opt
 std::vector<std::string> subnets(const Plan &plan, const PlanResult &result)
 {
     std::vector<std::string> cells;
-    for (std::size_t i = 0; i < result.rows.size(); ++i) {
-        std::string cell;
-        appendPlanCell(cell, plan, result, i, plan_columns::Subnet);
-        cells.push_back(cell);
-    }
-    for (const CidrBlock &block : result.free)
+    const PlanResultTable table(plan, result);
+    for (std::size_t i = 0; i < result.rows.size(); ++i)
+        cells.push_back(table.cellText(i, plan_columns::Subnet));
+    for (const IpPrefix &block : result.free)
         cells.push_back("空闲 " + formatBlock(block));
     return cells;
 }
@@ -177,8 +175,8 @@ TEST(SummaryTest, RequestsThatDoNotFitNameTheBlockThatWouldHoldThem)
 {
     const Plan plan = planOf("192.168.1.0/24", {"200", "100"});
     const PlanResult result = allocatePlan(plan);
-    EXPECT_EQ(result.summary.requested, 384U);
-    EXPECT_EQ(result.summary.total, 256U);
+    EXPECT_EQ(result.summary.requested, AddressCount(384));
+    EXPECT_EQ(result.summary.total, AddressCount(256));
     EXPECT_EQ(result.summary.holdingPrefix, 23);
     EXPECT_EQ(result.summary.doesNotFit, 1U);
     EXPECT_EQ(result.rows[1].reason, "需要 100 个可用地址，父网络中已没有空闲的 /25");
@@ -216,12 +214,11 @@ TEST(ResultTableTest, CsvHasEveryColumnAndQuotesNames)
     Plan plan = planOf("192.168.1.0/24", {"50", "300"});
     plan.rows[0].name = "销售部, \"一\"";
     const PlanResult result = allocatePlan(plan);
+    const PlanResultTable table(plan, result);
     std::string csv;
-    appendPlanCsvHeader(csv);
-    for (std::size_t i = 0; i < plan.rows.size(); ++i)
-        appendPlanCsvRecord(csv, plan, result, i);
-    for (const CidrBlock &block : result.free)
-        appendFreeCsvRecord(csv, block);
+    table.appendCsvHeader(csv);
+    for (std::size_t line = 0; line < table.lineCount(); ++line)
+        table.appendCsvRecord(csv, line);
     EXPECT_EQ(csv, "名称,需要主机数,子网,子网掩码,第一个可用地址,最后一个可用地址,广播地址,"
                    "可用主机数,未用\r\n"
                    "\"销售部, \"\"一\"\"\",50,192.168.1.0/26,255.255.255.192,192.168.1.1,"
@@ -232,7 +229,7 @@ TEST(ResultTableTest, CsvHasEveryColumnAndQuotesNames)
                    "空闲,,192.168.1.128/25,255.255.255.128,192.168.1.129,192.168.1.254,"
                    "192.168.1.255,126,\r\n");
     std::string tsv;
-    appendPlanTsvRecord(tsv, plan, result, 0);
+    table.appendTsvRecord(tsv, 0);
     EXPECT_EQ(tsv, "销售部, \"一\"\t50\t192.168.1.0/26\t255.255.255.192\t192.168.1.1\t"
                    "192.168.1.62\t192.168.1.63\t62\t12\n");
 }
@@ -322,7 +319,8 @@ TEST(AllocationTest, RandomPlansMatchThePlacementByBruteForce)
                 if (std::any_of(first, last, [](bool u) { return u; }))
                     continue;
                 std::fill(first, last, true);
-                plan.rows.push_back({"", formatBlock({parent + at, prefix}), ""});
+                plan.rows.push_back(
+                    {"", formatBlock(IpPrefix(IpAddress::v4(parent + at), prefix)), ""});
             } else {
                 const std::uint64_t hosts = 1 + random() % (random() % 4 == 0 ? 1000 : 60);
                 requestRows.push_back(plan.rows.size());
@@ -337,25 +335,26 @@ TEST(AllocationTest, RandomPlansMatchThePlacementByBruteForce)
             const RowResult &row = result.rows[requestRows[k]];
             ASSERT_EQ(row.state == RowState::Placed, expected[k].has_value()) << round << " " << k;
             if (expected[k]) {
-                EXPECT_EQ(row.block.network, *expected[k]) << round << " " << k;
-                EXPECT_EQ(row.block.prefix, prefixes[k]);
+                EXPECT_EQ(row.block.network().v4Value(), *expected[k]) << round << " " << k;
+                EXPECT_EQ(row.block.length(), prefixes[k]);
                 for (std::uint32_t a = *expected[k] - parent;
-                     a < *expected[k] - parent + row.block.size(); ++a)
+                     a <= row.block.last().v4Value() - parent; ++a)
                     used[a] = true;
             }
         }
         // The free blocks cover exactly what is left, and no two of them could be one.
         std::vector<bool> free(used.size());
         for (std::size_t i = 0; i < result.free.size(); ++i) {
-            const CidrBlock &block = result.free[i];
-            for (std::uint64_t a = block.network - parent; a <= block.last() - parent; ++a)
+            const std::uint32_t first = result.free[i].network().v4Value();
+            const std::uint32_t last = result.free[i].last().v4Value();
+            for (std::uint64_t a = first - parent; a <= last - parent; ++a)
                 free[a] = true;
             if (i > 0) {
-                const CidrBlock &before = result.free[i - 1];
-                EXPECT_LT(before.last(), block.network);
-                const bool buddies = before.prefix == block.prefix &&
-                                     before.last() + 1 == block.network &&
-                                     (before.network & (1U << (32 - block.prefix))) == 0;
+                const IpPrefix &before = result.free[i - 1], &block = result.free[i];
+                EXPECT_LT(before.last(), block.network());
+                const bool buddies =
+                    before.length() == block.length() && before.last().v4Value() + 1 == first &&
+                    (before.network().v4Value() & (1U << (32 - block.length()))) == 0;
                 EXPECT_FALSE(buddies)
                     << round << ": " << formatBlock(before) << " " << formatBlock(block);
             }
