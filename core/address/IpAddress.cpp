@@ -3,39 +3,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The bits of a 64-bit half that lie in the first `length` bits of the whole, where the half
-// starts at bit `offset` of the whole.
-std::uint64_t halfMask(int length, int offset)
-{
-    const int inHalf = std::clamp(length - offset, 0, 64);
-    if (inHalf == 0)
-        return 0;
-    return ~std::uint64_t{0} << (64 - inHalf);
-}
-
-// The network bits of an address of `family` as (high, low) masks.
-struct Mask {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-Mask networkMask(Family family, int length)
-{
-    if (family == Family::V4)
-        return {0, halfMask(length, 0) >> 32};
-    return {halfMask(length, 0), halfMask(length, 64)};
-}
-
-// The bits an address of `family` can have at all.
-Mask valueMask(Family family)
-{
-    return networkMask(family, widthOf(family));
-}
-
-} // namespace
-
 std::uint16_t IpAddress::group(int index) const
 {
     const std::uint64_t half = index < 4 ? high : low;
@@ -48,23 +15,6 @@ bool IpAddress::bit(int index) const
         return (low >> (31 - index) & 1U) != 0;
     const std::uint64_t half = index < 64 ? high : low;
     return (half >> (63 - index % 64) & 1U) != 0;
-}
-
-IpAddress withHostBitsCleared(IpAddress address, int length)
-{
-    const Mask mask = networkMask(address.family, length);
-    address.high &= mask.high;
-    address.low &= mask.low;
-    return address;
-}
-
-IpAddress withHostBitsSet(IpAddress address, int length)
-{
-    const Mask mask = networkMask(address.family, length);
-    const Mask all = valueMask(address.family);
-    address.high |= all.high & ~mask.high;
-    address.low |= all.low & ~mask.low;
-    return address;
 }
 
 IpAddress nextNetwork(IpAddress network, int length)
@@ -86,10 +36,6 @@ IpAddress nextNetwork(IpAddress network, int length)
     }
     return network;
 }
-
-IpPrefix::IpPrefix(IpAddress address, int length)
-    : m_network(withHostBitsCleared(address, length)), m_length(length)
-{}
 
 bool IpPrefix::contains(IpAddress address) const
 {

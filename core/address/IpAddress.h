@@ -48,9 +48,51 @@ struct IpAddress {
     bool operator==(const IpAddress &) const = default;
 };
 
-// The address with its bits from `length` on (the host part) cleared, or set.
-IpAddress withHostBitsCleared(IpAddress address, int length);
-IpAddress withHostBitsSet(IpAddress address, int length);
+namespace ip_detail {
+
+// The bits of a 64-bit half that lie in the first `length` bits of the whole, where the half
+// starts at bit `offset` of the whole.
+constexpr std::uint64_t halfMask(int length, int offset)
+{
+    const int inHalf = length - offset < 0 ? 0 : length - offset > 64 ? 64 : length - offset;
+    if (inHalf == 0)
+        return 0;
+    return ~std::uint64_t{0} << (64 - inHalf);
+}
+
+// The network bits of an address of `family` as (high, low) masks.
+struct Mask {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+constexpr Mask networkMask(Family family, int length)
+{
+    if (family == Family::V4)
+        return {0, halfMask(length, 0) >> 32};
+    return {halfMask(length, 0), halfMask(length, 64)};
+}
+
+} // namespace ip_detail
+
+// The address with its bits from `length` on (the host part) cleared, or set. Inline: the
+// planner and the summaries call them for every row of very long lists.
+constexpr IpAddress withHostBitsCleared(IpAddress address, int length)
+{
+    const ip_detail::Mask mask = ip_detail::networkMask(address.family, length);
+    address.high &= mask.high;
+    address.low &= mask.low;
+    return address;
+}
+
+constexpr IpAddress withHostBitsSet(IpAddress address, int length)
+{
+    const ip_detail::Mask mask = ip_detail::networkMask(address.family, length);
+    const ip_detail::Mask all = ip_detail::networkMask(address.family, widthOf(address.family));
+    address.high |= all.high & ~mask.high;
+    address.low |= all.low & ~mask.low;
+    return address;
+}
 
 // The network of `length` bits right after `network`: 2^(width - length) added, wrapping to
 // the first address past the last.
@@ -61,7 +103,9 @@ class IpPrefix
 {
 public:
     // The prefix of `length` bits that holds `address`; `length` must be within 0..width.
-    IpPrefix(IpAddress address, int length);
+    IpPrefix(IpAddress address, int length)
+        : m_network(withHostBitsCleared(address, length)), m_length(length)
+    {}
 
     IpAddress network() const { return m_network; }
     int length() const { return m_length; }
