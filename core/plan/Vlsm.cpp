@@ -253,18 +253,19 @@ void sizeRequest(RowResult &row, const RowValue &value, Family family, const Pla
 {
     row.state = RowState::DoesNotFit; // until placed
     if (const auto *length = std::get_if<LengthValue>(&value)) {
-        row.length = placedLength(length->length, options);
+        row.length = static_cast<std::int16_t>(placedLength(length->length, options));
         return;
     }
     row.hosts = std::get<HostsValue>(value).hosts;
     if (family == Family::V4) {
         row.needed = neededAddresses(row.hosts, options);
-        row.length = blockPrefixFor(row.needed, options).value_or(-1);
+        row.length = static_cast<std::int16_t>(blockPrefixFor(row.needed, options).value_or(-1));
         return;
     }
     const auto grown = grownCount(row.hosts, options.growthPercent);
     row.needed = grown.value_or(MaxSubnets);
-    row.length = grown ? placedLength(lengthForSubnets(*grown), options) : -1;
+    row.length =
+        static_cast<std::int16_t>(grown ? placedLength(lengthForSubnets(*grown), options) : -1);
 }
 
 // Places the requests, largest first, in the space the fixed rows leave in the parent, and

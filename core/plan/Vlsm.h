@@ -31,9 +31,9 @@ enum class RowState : std::uint8_t {
 
 struct RowResult {
     RowState state = RowState::Empty;
+    std::int16_t length = -1; // the length the request asks for; -1 when no block holds it
     std::uint64_t hosts = 0;  // as requested (requests only): hosts, or IPv6 /64s
     std::uint64_t needed = 0; // after growth and gateway: usable addresses, or IPv6 /64s
-    int length = -1;          // the length the request asks for; -1 when no block holds it
     IpPrefix block{IpAddress::v4(0), 32}; // Placed and Fixed
     std::string reason;                   // DoesNotFit and Error, Chinese
 
