@@ -184,6 +184,29 @@ TEST(CommandLineTest, PlanCsvInTheGivenOrderThenTheFreeBlocks)
                          "192.168.1.255,126,\r\n");
 }
 
+TEST(CommandLineTest, PlanOfAnIpv6ParentWritesItsOwnColumns)
+{
+    const Outcome r =
+        run({"plan", "2001:db8::/56", "总部=3", "分部=/62", "实验室=2001:db8:0:80::/57", "--nibble",
+             "--growth", "10", "--csv", "--by-address"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "名称,请求,子网,第一个地址,最后一个地址,地址数\r\n"
+              "总部,3,2001:db8::/60,2001:db8::,2001:db8:0:f:ffff:ffff:ffff:ffff,"
+              "295147905179352825856\r\n"
+              "分部,/62,2001:db8:0:10::/60,2001:db8:0:10::,2001:db8:0:1f:ffff:ffff:ffff:ffff,"
+              "295147905179352825856\r\n"
+              "实验室,2001:db8:0:80::/57,2001:db8:0:80::/57,2001:db8:0:80::,"
+              "2001:db8:0:ff:ffff:ffff:ffff:ffff,2361183241434822606848\r\n"
+              "空闲,,2001:db8:0:20::/59,2001:db8:0:20::,2001:db8:0:3f:ffff:ffff:ffff:ffff,"
+              "590295810358705651712\r\n"
+              "空闲,,2001:db8:0:40::/58,2001:db8:0:40::,2001:db8:0:7f:ffff:ffff:ffff:ffff,"
+              "1180591620717411303424\r\n");
+    const Outcome full = run({"plan", "2001:db8::/64", "a=2"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "第 1 行放不下：需要 2 个 /64，要 /63，比父网络 /64 大\n");
+}
+
 TEST(CommandLineTest, PlanOptionsAndOrderByAddress)
 {
     const Outcome r = run(
@@ -330,6 +353,19 @@ INSTANTIATE_TEST_SUITE_P(
             "parent_without_prefix",
             {"plan", "192.168.1.0", "50"},
             "tolvane-subnet plan: PARENT 父网络 “192.168.1.0” 缺少掩码位数，应写成 a.b.c.d/p"},
+        UsageCase{"gateway_with_ipv6",
+                  {"plan", "2001:db8::/48", "3", "--gateway"},
+                  "tolvane-subnet plan: --gateway 只用于 IPv4 父网络：IPv6 子网不留网关和广播地址"},
+        UsageCase{"p2p31_with_ipv6",
+                  {"plan", "2001:db8::/48", "3", "--p2p31"},
+                  "tolvane-subnet plan: --p2p31 只用于 IPv4 父网络：IPv6 子网不留网关和广播地址"},
+        UsageCase{"nibble_with_ipv4",
+                  {"plan", "10.0.0.0/8", "3", "--nibble"},
+                  "tolvane-subnet plan: --nibble 只用于 IPv6 父网络"},
+        UsageCase{
+            "ipv6_parent_not_a_network",
+            {"plan", "2001:db8::1/48", "3"},
+            "tolvane-subnet plan: PARENT 父网络 2001:db8::1/48 不是网络地址，应为 2001:db8::/48"},
         UsageCase{"unknown_option",
                   {"plan", "10.0.0.0/8", "--gatway"},
                   "tolvane-subnet plan: 未知选项 “--gatway”"},
