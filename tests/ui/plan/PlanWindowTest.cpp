@@ -54,6 +54,7 @@ private slots:
     void requestsThatDoNotFit();
     void wrongRowShowsItsReason();
     void checkModeShowsVerdicts();
+    void ipv6ParentAsksForLengthsAndCounts();
     void saveAndOpenRoundTrip();
     void refusedFileLeavesThePlanUntouched_data();
     void refusedFileLeavesThePlanUntouched();
@@ -509,9 +510,9 @@ void PlanWindowTest::requestsThatDoNotFit()
     addRow(QStringLiteral("b"), QStringLiteral("100"));
     QCOMPARE(resultCell(0, 2), QStringLiteral("192.168.1.0/24"));
     QCOMPARE(resultCell(1, 2), QStringLiteral("放不下"));
-    QVERIFY(!resultCell(1, PlanResultModel::ReasonColumn).isEmpty());
+    QVERIFY(!resultCell(1, planWindow()->results()->reasonColumn()).isEmpty());
     QCOMPARE(resultsView()->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
-             resultCell(1, PlanResultModel::ReasonColumn));
+             resultCell(1, planWindow()->results()->reasonColumn()));
     const QString summary = planWindow()->summaryText();
     QVERIFY2(summary.contains(QStringLiteral("384")) && summary.contains(QStringLiteral("256")) &&
                  summary.contains(QStringLiteral("/23")),
@@ -527,16 +528,57 @@ void PlanWindowTest::wrongRowShowsItsReason()
     addRow(QStringLiteral("y"), QStringLiteral("0"));
     // The 子网 cell says that the row is wrong; why, whole in 说明.
     for (int row = 0; row < 3; ++row) {
-        QVERIFY2(!resultCell(row, PlanResultModel::ReasonColumn).isEmpty(),
+        QVERIFY2(!resultCell(row, planWindow()->results()->reasonColumn()).isEmpty(),
                  qPrintable(resultRow(row).join(u'|')));
         QCOMPARE(resultCell(row, 2), QStringLiteral("有误"));
     }
-    QVERIFY(
-        resultCell(0, PlanResultModel::ReasonColumn).contains(QStringLiteral("192.168.1.64/26")));
+    QVERIFY(resultCell(0, planWindow()->results()->reasonColumn())
+                .contains(QStringLiteral("192.168.1.64/26")));
     // A parent that is not a network leaves every row unplaced and says why.
     setParentText(QStringLiteral("192.168.1.5/24"));
     QVERIFY2(planWindow()->summaryText().contains(QStringLiteral("192.168.1.0/24")),
              qPrintable(planWindow()->summaryText()));
+}
+
+void PlanWindowTest::ipv6ParentAsksForLengthsAndCounts()
+{
+    QVERIFY(openPlan());
+    setParentText(QStringLiteral("2001:db8::/56"));
+    addRow(QStringLiteral("总部"), QStringLiteral("3"));
+    addRow(QStringLiteral("分部"), QStringLiteral("/63"));
+    QCOMPARE(input()->headerData(PlanInputModel::Value, Qt::Horizontal).toString(),
+             QStringLiteral("/64 个数、/长度或已用网络"));
+    QCOMPARE(resultRow(0), QStringList({"总部", "3", "2001:db8::/62",
+                                        "2001:db8::", "2001:db8:0:3:ffff:ffff:ffff:ffff",
+                                        "73786976294838206464", ""}));
+    QCOMPARE(resultCell(1, 2), QStringLiteral("2001:db8:0:4::/63"));
+    // Gateway and /31 are IPv4's: greyed out, saying why; nibble is IPv6's.
+    for (const char *name : {"gateway", "p2p31"}) {
+        QVERIFY(!planControl<QCheckBox>(name)->isEnabled());
+        QVERIFY(planControl<QCheckBox>(name)->toolTip().startsWith(QStringLiteral("只用于 IPv4")));
+    }
+    auto *nibble = planControl<QCheckBox>("nibble");
+    QVERIFY(nibble->isEnabled());
+    QTest::mouseClick(nibble, Qt::LeftButton, {}, QPoint(4, nibble->height() / 2));
+    QCOMPARE(resultCell(0, 2), QStringLiteral("2001:db8::/60"));
+    QCOMPARE(resultCell(1, 2), QStringLiteral("2001:db8:0:10::/60"));
+
+    // Check mode takes IPv6 answers.
+    planControl<QCheckBox>("checkMode")->click();
+    typeCell(0, PlanInputModel::Answer, QStringLiteral("2001:db8:0:20::/60"));
+    typeCell(1, PlanInputModel::Answer, QStringLiteral("2001:db8::/64"));
+    QCOMPARE(resultsView()->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("请求"));
+    QCOMPARE(resultCell(0, PlanResultModel::CheckVerdict), QStringLiteral("正确"));
+    QCOMPARE(resultCell(1, PlanResultModel::CheckVerdict), QStringLiteral("要 /60，/64 太小"));
+    planControl<QCheckBox>("checkMode")->click();
+
+    // Back to IPv4: the options come back with the IPv4 columns.
+    setParentText(QStringLiteral("192.168.1.0/24"));
+    QVERIFY(planControl<QCheckBox>("gateway")->isEnabled());
+    QVERIFY(!nibble->isEnabled());
+    QCOMPARE(resultsView()->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("需要主机数"));
 }
 
 void PlanWindowTest::checkModeShowsVerdicts()
