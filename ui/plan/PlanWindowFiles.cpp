@@ -167,6 +167,7 @@ QString PlanWindow::proposedName(const QString &suffix) const
         return QFileInfo(m_path).completeBaseName() + suffix;
     QString parent = m_parent->text().trimmed();
     parent.replace(u'/', u'_');
+    parent.replace(u':', u'-'); // an IPv6 parent: no colons in names other systems refuse
     return (parent.isEmpty() ? QStringLiteral("子网规划") : parent) + suffix;
 }
 
