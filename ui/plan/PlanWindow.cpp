@@ -611,8 +611,12 @@ QString PlanWindow::selectionText() const
 QString PlanWindow::rowsText() const
 {
     const bool checking = m_checkMode->isChecked();
-    QString out =
-        checking ? QStringLiteral("名称\t主机数\t我的子网\n") : QStringLiteral("名称\t主机数\n");
+    // The request column as the results name it: hosts, or for an IPv6 parent 请求.
+    const QString asked = parentFamily(m_input->plan().parent) == Family::V6
+                              ? QStringLiteral("请求")
+                              : QStringLiteral("主机数");
+    QString out = QStringLiteral("名称\t") + asked +
+                  (checking ? QStringLiteral("\t我的子网\n") : QStringLiteral("\n"));
     for (const int row : selectedRows(*m_rowsView)) {
         QStringList cells;
         for (int column = 0; column <= (checking ? 2 : 1); ++column)

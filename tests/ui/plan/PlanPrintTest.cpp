@@ -135,6 +135,12 @@ void PlanPrintTest::pdfHoldsTheWholePlan_data()
         << "192.168.1.0/24"
         << QStringLiteral("%1\t50\n仓库\t300\n").arg(QStringLiteral("很长的部门名称").repeated(8))
         << false << QStringList{"/23"} << true << 1;
+    // Long addresses and counts past 2^64, and the IPv6 options among the facts.
+    QTest::newRow("ipv6 parent")
+        << "2001:db8::/48"
+        << QStringLiteral("总部\t300\n分部\t/56\n实验室\t2001:db8:ff::/56\n仓库\t/40\n") << false
+        << QStringList{"按4位边界(nibble)：否", "请求", "4722366482869645213696", "放不下"} << true
+        << 1;
     // Nothing planned yet: the whole parent is free.
     QTest::newRow("empty plan") << "192.168.1.0/24" << QString() << false
                                 << QStringList{"父网络：192.168.1.0/24", "日期：", "空闲"} << true
