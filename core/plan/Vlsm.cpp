@@ -91,16 +91,21 @@ public:
     {
         // Only the sizes that have free blocks are looked at: a handful, not all 33 or 129.
         int from = -1;
-        for (int word = 0; word * 64 <= length; ++word) {
-            const int bits = length - word * 64 + 1;
-            std::uint64_t sizes = m_filled[static_cast<std::size_t>(word)];
-            if (bits < 64)
-                sizes &= (std::uint64_t{1} << bits) - 1;
+        const auto lowest = [&](int first, std::uint64_t sizes) {
             for (; sizes != 0; sizes &= sizes - 1) {
-                const int p = word * 64 + std::countr_zero(sizes);
+                const int p = first + std::countr_zero(sizes);
                 if (from < 0 || m_heaps[static_cast<std::size_t>(p)].front() <
                                     m_heaps[static_cast<std::size_t>(from)].front())
                     from = p;
+            }
+        };
+        if constexpr (Space::Width < 64) {
+            lowest(0, m_filled[0] & ((std::uint64_t{2} << length) - 1)); // one word: IPv4's loop
+        } else {
+            for (int word = 0; word * 64 <= length; ++word) {
+                const int bits = length - word * 64 + 1;
+                const std::uint64_t sizes = m_filled[static_cast<std::size_t>(word)];
+                lowest(word * 64, bits < 64 ? sizes & ((std::uint64_t{1} << bits) - 1) : sizes);
             }
         }
         if (from < 0)
