@@ -11,14 +11,14 @@ namespace {
 // What the user's answer reads as: a network of the parent's family, or why not.
 std::variant<IpPrefix, std::string> readAnswerBlock(std::string_view text, Family family)
 {
-    const std::string quoted = "我的子网“" + std::string(text) + "”";
+    const auto quoted = [text] { return "我的子网“" + std::string(text) + "”"; };
     if (family == Family::V6) {
         const Ipv6Reading reading = readIpv6Text(text);
         if (const auto *wrong = std::get_if<WrongAddress>(&reading))
-            return quoted + "：" + wrong->reason;
+            return quoted() + "：" + wrong->reason;
         const auto &read = std::get<Ipv6Text>(reading);
         if (!read.prefix || !read.zone.empty())
-            return quoted + "应写成 地址/长度";
+            return quoted() + "应写成 地址/长度";
         const IpPrefix block(read.address, *read.prefix);
         if (block.network() != read.address)
             return canonicalText(read.address) + "/" + std::to_string(*read.prefix) +
@@ -27,10 +27,10 @@ std::variant<IpPrefix, std::string> readAnswerBlock(std::string_view text, Famil
     }
     const AddressReading reading = readNetworkText(text);
     if (const auto *wrong = std::get_if<WrongAddress>(&reading))
-        return quoted + "：" + wrong->reason;
+        return quoted() + "：" + wrong->reason;
     const auto *address = std::get_if<AddressText>(&reading);
     if (!address || !address->prefix)
-        return quoted + "应写成 a.b.c.d/p";
+        return quoted() + "应写成 a.b.c.d/p";
     const IpPrefix block(IpAddress::v4(address->address), *address->prefix);
     if (block.network().v4Value() != address->address)
         return formatAddressText(*address) + " 不是子网地址，应为 " + formatBlock(block);
