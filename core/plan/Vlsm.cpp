@@ -174,15 +174,18 @@ void placeFixed(RowResult &row, std::size_t index, const FixedValue &value, cons
                 FixedRows &fixed)
 {
     const IpPrefix block(value.address, value.prefix);
-    const std::string written = canonicalText(value.address) + "/" + std::to_string(value.prefix);
+    // As written, for a message only.
+    const auto written = [&value] {
+        return canonicalText(value.address) + "/" + std::to_string(value.prefix);
+    };
     if (block.network() != value.address) {
         row.state = RowState::Error;
-        row.reason = written + " 不是子网地址，应为 " + formatBlock(block);
+        row.reason = written() + " 不是子网地址，应为 " + formatBlock(block);
         return;
     }
     if (!parent.contains(block)) {
         row.state = RowState::Error;
-        row.reason = written + " 不在父网络 " + formatBlock(parent) + " 内";
+        row.reason = written() + " 不在父网络 " + formatBlock(parent) + " 内";
         return;
     }
     // The accepted block that starts last at or before this one's end is the only candidate.
@@ -297,20 +300,28 @@ void placeRequests(PlanResult &result, const FixedRows &fixed, std::vector<Reque
         free.addRange(*next, parentLast);
 
     requests = largestFirst(requests);
+    // Where each request goes, by row: a small array written in the order of sizes, then the
+    // large rows once in their own order, rather than the rows at random.
+    std::vector<std::optional<Word>> placed(result.rows.size());
     // Free space only shrinks: once no block of a size is left, none of that size or larger
     // will be.
     int noRoomFrom = -1;
     for (const Request &request : requests) {
-        RowResult &row = result.rows[request.row];
-        const auto network = request.prefix < parent.length() || request.prefix <= noRoomFrom
-                                 ? std::nullopt
-                                 : free.take(request.prefix);
-        if (network) {
-            row.state = RowState::Placed;
-            row.block = IpPrefix(Space::address(*network), request.prefix);
-        } else {
+        if (request.prefix >= parent.length() && request.prefix > noRoomFrom)
+            placed[request.row] = free.take(request.prefix);
+        if (!placed[request.row])
             noRoomFrom = std::max(noRoomFrom, request.prefix);
+    }
+    for (const Request &request : requests) {
+        RowResult &row = result.rows[request.row];
+        if (!placed[request.row])
             row.reason = doesNotFitReason(row, parent);
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i]) {
+            RowResult &row = result.rows[i];
+            row.state = RowState::Placed;
+            row.block = IpPrefix(Space::address(*placed[i]), row.length);
         }
     }
     result.free = free.remaining();
