@@ -562,6 +562,16 @@ void PlanWindowTest::ipv6ParentAsksForLengthsAndCounts()
     QTest::mouseClick(nibble, Qt::LeftButton, {}, QPoint(4, nibble->height() / 2));
     QCOMPARE(resultCell(0, 2), QStringLiteral("2001:db8::/60"));
     QCOMPARE(resultCell(1, 2), QStringLiteral("2001:db8:0:10::/60"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan6.csv"));
+    planWindow()->exportTo(path);
+    QTRY_VERIFY2(planWindow()->lastMessage().startsWith(QStringLiteral("已导出")),
+                 qPrintable(planWindow()->lastMessage()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(
+        file.readAll().startsWith("\xEF\xBB\xBF名称,请求,子网,第一个地址,最后一个地址,地址数\r\n"
+                                  "总部,3,2001:db8::/60,2001:db8::,"));
 
     // Check mode takes IPv6 answers.
     planControl<QCheckBox>("checkMode")->click();
