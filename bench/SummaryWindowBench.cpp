@@ -220,6 +220,11 @@ int main(int argc, char **argv)
     std::printf("summary   paste of %d lines into the input: %.0f ms, %.0f ms of processor time "
                 "(the paste's own handling, before any work)\n",
                 Lines, milliseconds(Clock::now() - start), threadCpuMs() - cpuBefore);
+    if (!QTest::qWaitFor([window] { return window->isInputLarge(); }, 120000))
+        return 1;
+    std::printf("summary   paste until the lines show in the large view: %.0f ms (indexed on "
+                "another thread)\n",
+                milliseconds(Clock::now() - start));
     if (!waitIdle(*window))
         return 1;
     const double toResults = milliseconds(Clock::now() - start);

@@ -18,6 +18,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -69,6 +70,7 @@ private slots:
     void laterWindowsLeaveTitleBarsVisible_data();
     void laterWindowsLeaveTitleBarsVisible();
     void shrinksBelowItsLeastSizeToClearATitleBar();
+    void summaryFitsBelowTwoTitleBarsOnALowScreen();
     void keepsWhereTheUserLeftIt_data();
     void keepsWhereTheUserLeftIt();
     void keysOpenWindowsFromEveryWindow_data();
@@ -246,6 +248,32 @@ void ToolWindowsTest::shrinksBelowItsLeastSizeToClearATitleBar()
                                                                   .arg(frame.width())
                                                                   .arg(frame.height())));
     QVERIFY(!frame.intersects(form().frameGeometry()));
+}
+
+void ToolWindowsTest::summaryFitsBelowTwoTitleBarsOnALowScreen()
+{
+    // On 1280 x 1024 under a window manager (frames 6 x 33 larger than the windows, title bars
+    // 29 high), the planner below the main window and the list below the planner's title bar
+    // leave 356 pixels under the list's title bar: the summary fits there with fewer lines
+    // rather than cover a title.
+    const QSize decoration(6, 33);
+    auto *summary = qobject_cast<SummaryWindow *>(open(QStringLiteral("summary")));
+    const QList<QRect> bars{QRect(0, 610, 1280, 29), QRect(0, 639, 1280, 29)};
+    const QRect frame = placeBeside(QRect(0, 0, 1280, 1024), QRect(357, 106, 508, 495),
+                                    {QSize(1200, 760) + decoration, QSize(1200, 760) + decoration,
+                                     summary->minimumSize() + decoration},
+                                    bars);
+    for (const QRect &bar : bars)
+        QVERIFY2(!frame.intersects(bar), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+    // At that size its lists still show their lines.
+    summary->resize(frame.size() - decoration);
+    QTRY_COMPARE(summary->size(), frame.size() - decoration);
+    const QSize needed = summary->layout()->totalMinimumSize();
+    QVERIFY2(needed.height() <= summary->height(), qPrintable(QString::number(needed.height())));
 }
 
 void ToolWindowsTest::keepsWhereTheUserLeftIt_data()

@@ -253,8 +253,9 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     setMinimumSize(layout->totalMinimumSize());
     arrange(Arrangement::Tall);
     resize(minimumSize().expandedTo(QSize(1200, 760)));
-    // Below the main window on a low screen, in the low arrangement.
-    placeBeside(*this, form, minimumSize());
+    // Below the main window on a low screen, in the low arrangement; compact only where other
+    // windows' title bars leave less room.
+    placeBeside(*this, form, QSize(minimumWidth(), std::max(minimumHeight(), m_lowHeight)));
 
     m_delay->setSingleShot(true);
     m_delay->setInterval(150);
@@ -344,6 +345,12 @@ void SummaryWindow::setLeastRooms(Arrangement arrangement)
         pane->setLeastRoom(others, QStringLiteral("255.255.255.255/32"));
     m_acl->setLeastRoom(others, QStringLiteral("rule permit source 192.168.100.128 0.0.0.127"));
     m_errors->setLeastRoom(others, QString());
+    // The sizes the layouts cache up the tree follow at once, not when the event loop runs:
+    // the constructor reads the window's least sizes right after.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->updateGeometry();
+    for (QLayout *layout : findChildren<QLayout *>())
+        layout->invalidate();
 }
 
 void SummaryWindow::arrange(Arrangement arrangement)
