@@ -135,30 +135,50 @@ long residentMiB()
     return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : 0;
 }
 
-// `summarize` with `options` on the file: its time in milliseconds (0 when it failed), the
-// median of `runs`.
-double commandOn(const QString &path, const QStringList &options, int runs)
+// The processor time of the children that ended so far, in milliseconds.
+double childrenCpuMs()
 {
-    std::vector<double> times;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// A run of `summarize`: its time on the clock and its processor time, in milliseconds.
+struct CommandTime {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// `summarize` with `options` on the file: the medians of `runs` (nothing when it failed).
+// Other load on the machine stretches the clock time more than the processor time.
+CommandTime commandOn(const QString &path, const QStringList &options, int runs)
+{
+    std::vector<double> walls, cpus;
     for (int run = 0; run < runs; ++run) {
         QProcess command;
         command.setStandardInputFile(path);
         command.setStandardOutputFile(QProcess::nullDevice());
+        const double cpuBefore = childrenCpuMs();
         const auto start = Clock::now();
         command.start(QStringLiteral(TOLVANE_PROGRAM), QStringList{"summarize"} + options);
         if (!command.waitForFinished(600000) || command.exitCode() != 0)
-            return 0;
-        times.push_back(milliseconds(Clock::now() - start));
+            return {};
+        walls.push_back(milliseconds(Clock::now() - start));
+        cpus.push_back(childrenCpuMs() - cpuBefore);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 // One line of the figures against the command: what was measured, as a ratio where it is
 // one, and the goal.
 void judge(const char *what, const QString &measured, const QString &goal, bool met)
 {
-    std::printf("  %-44s %-46s goal %-26s %s\n", what, qPrintable(measured), qPrintable(goal),
+    std::printf("  %-44s %-58s goal %-26s %s\n", what, qPrintable(measured), qPrintable(goal),
                 met ? "met" : "NOT MET");
 }
 
@@ -189,15 +209,18 @@ int main(int argc, char **argv)
     // The command first, alone on the machine: the exact merge, its peak memory, and the best
     // within K on the same lines.
     commandOn(lines.fileName(), {}, 1); // the page cache
-    const double commandMs = commandOn(lines.fileName(), {}, 5);
+    const CommandTime command = commandOn(lines.fileName(), {}, 5);
+    const double commandMs = command.wall;
     const long commandMiB = peakMiB(RUSAGE_CHILDREN);
-    const double max1000 = commandOn(lines.fileName(), {"--max", "1000"}, 3);
-    const double max10000 = commandOn(lines.fileName(), {"--max", "10000"}, 3);
-    if (commandMs <= 0 || max1000 <= 0 || max10000 <= 0)
+    const CommandTime max1000 = commandOn(lines.fileName(), {"--max", "1000"}, 3);
+    const CommandTime max10000 = commandOn(lines.fileName(), {"--max", "10000"}, 3);
+    if (commandMs <= 0 || max1000.wall <= 0 || max10000.wall <= 0)
         return 1;
-    std::printf("summary   the command on the same lines: %.0f ms (median of 5), peak memory %ld "
-                "MiB; --max 1000 %.0f ms, --max 10000 %.0f ms (medians of 3)\n",
-                commandMs, commandMiB, max1000, max10000);
+    std::printf("summary   the command on the same lines: %.0f ms (%.0f ms of processor time; "
+                "medians of 5), peak memory %ld MiB; --max 1000 %.0f ms (%.0f), --max 10000 "
+                "%.0f ms (%.0f) (medians of 3)\n",
+                commandMs, command.cpu, commandMiB, max1000.wall, max1000.cpu, max10000.wall,
+                max10000.cpu);
 
     TForm1 form;
     addWindowFeatures(form);
@@ -336,13 +359,14 @@ int main(int argc, char **argv)
               .arg(added)
               .arg(double(added) / double(commandMiB), 0, 'f', 1),
           QStringLiteral("<= 200 MiB"), added <= 200);
-    const std::tuple<const char *, double, double> bounded[] = {
+    const std::tuple<const char *, CommandTime, double> bounded[] = {
         {"summarize --max 1000", max1000, 4}, {"summarize --max 10000", max10000, 25}};
-    for (const auto &[what, ms, goal] : bounded)
+    for (const auto &[what, time, goal] : bounded)
         judge(what,
-              QStringLiteral("%1 ms = %2 x the exact merge")
-                  .arg(ms, 0, 'f', 0)
-                  .arg(ms / commandMs, 0, 'f', 1),
-              QStringLiteral("<= %1 x").arg(goal), ms <= goal * commandMs);
+              QStringLiteral("%1 ms = %2 x the exact merge (%3 x in processor time)")
+                  .arg(time.wall, 0, 'f', 0)
+                  .arg(time.wall / command.wall, 0, 'f', 1)
+                  .arg(time.cpu / command.cpu, 0, 'f', 1),
+              QStringLiteral("<= %1 x").arg(goal), time.wall <= goal * command.wall);
     return 0;
 }
