@@ -323,6 +323,9 @@ void ToolWindowsTest::keysOpenWindowsFromEveryWindow_data()
     QTest::newRow("summary from the planner") << "plan" << summary << "summary";
     QTest::newRow("list from the summary") << "summary" << list << "list";
     QTest::newRow("planner from the summary") << "summary" << plan << "plan";
+    const QKeySequence ipv6(Qt::CTRL | Qt::SHIFT | Qt::Key_6);
+    QTest::newRow("IPv6 window from the list") << "list" << ipv6 << "ipv6";
+    QTest::newRow("summary from the IPv6 window") << "ipv6" << summary << "summary";
 }
 
 void ToolWindowsTest::keysOpenWindowsFromEveryWindow()
