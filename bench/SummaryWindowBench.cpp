@@ -293,6 +293,9 @@ int main(int argc, char **argv)
     heartbeat.reset();
     start = Clock::now();
     window->chooseFile();
+    std::printf("summary   打开…: %.0f ms of its own handling (reading the file, before any "
+                "work)\n",
+                milliseconds(Clock::now() - start));
     if (!waitIdle(*window))
         return 1;
     const auto openLongest = heartbeat.longest();
