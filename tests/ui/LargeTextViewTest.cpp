@@ -8,7 +8,9 @@
 #include "ui/summary/LineIndexer.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 class LargeTextViewTest : public QObject
 {
@@ -19,6 +21,7 @@ private slots:
     void screenReadersReadTheShownText();
     void indexerReportsTheNewestTextOnly();
     void indexerGoesWithItsOwnerWhileWorking();
+    void indexerReadsAFileOrSaysWhyNot();
 };
 
 void LargeTextViewTest::screenReadersReadTheShownText_data()
@@ -139,6 +142,36 @@ void LargeTextViewTest::indexerGoesWithItsOwnerWhileWorking()
     indexer.reset(); // waits for its thread, which reports to nothing
     QTest::qWait(50);
     QVERIFY(!reported);
+}
+
+void LargeTextViewTest::indexerReadsAFileOrSaysWhyNot()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("networks.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "10.0.0.0/8\r\n10.1.0.0/16\r\n");
+    file.close();
+
+    LineIndexer indexer;
+    QSignalSpy finished(&indexer, &LineIndexer::finished);
+    QSignalSpy failed(&indexer, &LineIndexer::failed);
+    indexer.start(LineIndexer::File{path});
+    QTRY_COMPARE(finished.size(), 1);
+    const auto text = finished.at(0).at(0).value<std::shared_ptr<IndexedText>>();
+    QCOMPARE(text->lineCount(), 2);
+    QCOMPARE(text->lineText(0), QStringLiteral("10.0.0.0/8")); // no byte-order mark
+    QCOMPARE(text->lineText(1), QStringLiteral("10.1.0.0/16"));
+
+    // Gone before it was read: the reason, and no text.
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    indexer.start(LineIndexer::File{missing});
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), missing);
+    QVERIFY(!failed.at(0).at(1).toString().isEmpty());
+    QVERIFY(!indexer.isIndexing());
+    QCOMPARE(finished.size(), 1);
 }
 
 TOLVANE_TEST_MAIN(LargeTextViewTest)

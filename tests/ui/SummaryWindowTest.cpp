@@ -645,6 +645,17 @@ void SummaryWindowTest::openReadsAFile()
     QCOMPARE(large->lineText(0), QStringLiteral("10.0.0.0/24"));
     QVERIFY(waitForResults());
     verifyLargeInputResults();
+    // A file of a megabyte or more is read on the indexer's thread as well.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xEF\xBB\xBF" + largeInput().toUtf8() + QByteArray(1 << 20, '\n'));
+    file.close();
+    QVERIFY(summaryWindow()->openFile(path));
+    QVERIFY(summaryWindow()->isComputing());
+    QVERIFY(waitForResults());
+    QCOMPARE(large->lineCount(),
+             30001 + (1 << 20)); // each line end after the last entry ends an empty line
+    QCOMPARE(large->lineText(0), QStringLiteral("10.0.0.0/24"));
+    verifyLargeInputResults();
     // And a small file opened next to the editor.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("10.1.192.0/24\n10.1.193.0/24\n");

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+class QFile;
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -24,15 +26,24 @@ public:
 
     void start(QString text);
     void start(QByteArray utf8);
+    // A text file, read on the thread too (failed() tells why it could not be read).
+    struct File {
+        QString path;
+    };
+    void start(File file);
+    // The rest of an open file, less a UTF-8 byte-order mark; `why` says why not, if not.
+    static QByteArray readText(QFile &file, QString &why);
     // Drops the request under way, if any.
     void stop();
     bool isIndexing() const { return m_waiting != 0; }
 
 signals:
     void finished(std::shared_ptr<IndexedText> text);
+    void failed(const QString &path, const QString &why);
 
 private:
-    void launch(std::function<QByteArray()> utf8);
+    // `utf8` gives the text, or sets its argument to why it cannot.
+    void launch(std::function<QByteArray(QString &why)> utf8, const QString &path = {});
 
     // The newest request's number, read by the threads to know when to stop.
     std::atomic<std::uint64_t> m_latest{0};

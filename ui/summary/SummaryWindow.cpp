@@ -273,6 +273,10 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     connect(m_maxRoutes, &QSpinBox::valueChanged, m_delay, qOverload<>(&QTimer::start));
     connect(m_reader, &DocumentReader::finished, this, &SummaryWindow::textRead);
     connect(m_indexer, &LineIndexer::finished, this, &SummaryWindow::showLarge);
+    connect(m_indexer, &LineIndexer::failed, this, [this](const QString &path, const QString &why) {
+        showReadError(path, why);
+        inputEdited(); // the input as it was, computed again
+    });
     connect(m_delay, &QTimer::timeout, this, &SummaryWindow::start);
     connect(m_worker, &SummaryWorker::progress, this, &SummaryWindow::showProgress);
     connect(m_worker, &SummaryWorker::finished, this, &SummaryWindow::showResults);
@@ -698,29 +702,22 @@ bool SummaryWindow::openFile(const QString &path)
 {
     QFile file(path);
     QString why;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         why = file.errorString();
-    else if (file.size() > MaxFileBytes)
+    } else if (file.size() > MaxFileBytes) {
         why = QStringLiteral("文件超过 %1 MB").arg(MaxFileBytes >> 20);
-    QByteArray bytes;
-    if (why.isEmpty()) {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            why = file.errorString();
+    } else if (file.size() >= LargeTextView::LeastCharacters) {
+        // Large by its size alone: read on the indexer's thread, as a paste is indexed there.
+        indexLarge(LineIndexer::File{path});
+        return true;
     }
+    QByteArray bytes;
+    if (why.isEmpty())
+        bytes = LineIndexer::readText(file, why);
     if (!why.isEmpty()) {
-        auto *box = new QMessageBox(
-            QMessageBox::Warning, QStringLiteral("路由汇总"),
-            QStringLiteral("无法读取 %1：\n%2").arg(QDir::toNativeSeparators(path), why),
-            QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("summaryMessage"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
+        showReadError(path, why);
         return false;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     // Line ends as the editor gives them: "\r\n" read the same, and a large file is shown
     // as it is.
     if (LargeTextView::isLarge(bytes))
@@ -728,4 +725,16 @@ bool SummaryWindow::openFile(const QString &path)
     else
         showEditor(QString::fromUtf8(bytes));
     return true;
+}
+
+void SummaryWindow::showReadError(const QString &path, const QString &why)
+{
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("路由汇总"),
+        QStringLiteral("无法读取 %1：\n%2").arg(QDir::toNativeSeparators(path), why),
+        QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("summaryMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }

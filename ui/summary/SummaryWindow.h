@@ -61,7 +61,8 @@ public:
     // reads it into the input.
     void chooseFile();
     // Replaces the input with the text of the file; false, with the reason shown, when the
-    // file cannot be read.
+    // file cannot be read. A file of a megabyte or more is read on another thread: a failure
+    // to read it is shown later, leaving the input as it was.
     bool openFile(const QString &path);
     using PathChooser = std::function<QString(QWidget *parent)>;
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
@@ -104,6 +105,7 @@ private:
     // Indexes a large text on another thread, then shows it (showLarge).
     template <typename Text> void indexLarge(Text text);
     void showLarge(std::shared_ptr<IndexedText> text);
+    void showReadError(const QString &path, const QString &why);
     void showEditor(const QString &text);
     void submit();
     void showProgress(quint64 request, int perMille);
