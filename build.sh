@@ -101,6 +101,7 @@ bench)
     install_missing "${RUN_PACKAGES[@]}" iprange
     configure_and_build release
     build-release/bin/tolvane-summary-bench
+    build-release/bin/tolvane-summary-window-bench
     build-release/bin/tolvane-plan-bench
     exec build-release/bin/tolvane-bench
     ;;

@@ -4,7 +4,7 @@
 //           input against `iprange --optimize` on the same file, in the same run; the outputs
 //           must be the same once iprange's bare addresses are written as /32, as ours are;
 //           then `summarize --max 1000` and `--max 10000` of the same lines as ratios against
-//           the exact merge
+//           the exact merge, on the clock and in processor time
 //   max K   the best summary within K routes at 10^4 and at 10^6 networks, in process: time
 //           per network stays flat when the work grows linearly
 //
@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,20 +55,39 @@ std::string ReadFile(const fs::path &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Median wall time of a shell command over `runs` runs; exits when the command fails.
-double TimeCommand(const std::string &command, int runs)
+// The processor time of the children that ended so far, in seconds.
+double ChildrenCpuSeconds()
 {
-    std::vector<double> times;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Timing {
+    double wall = 0; // seconds on the clock
+    double cpu = 0;  // seconds of processor time, which other load stretches less
+};
+
+// Median times of a shell command over `runs` runs; exits when the command fails.
+Timing TimeCommand(const std::string &command, int runs)
+{
+    std::vector<double> walls, cpus;
     for (int run = 0; run < runs; ++run) {
+        const double cpuBefore = ChildrenCpuSeconds();
         const auto start = Clock::now();
         if (std::system(command.c_str()) != 0) {
             std::fprintf(stderr, "failed: %s\n", command.c_str());
             std::exit(1);
         }
-        times.push_back(Seconds(Clock::now() - start));
+        walls.push_back(Seconds(Clock::now() - start));
+        cpus.push_back(ChildrenCpuSeconds() - cpuBefore);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 // iprange prints a /32 as a bare address; every line of ours is a CIDR.
@@ -103,24 +123,25 @@ int Merge(const std::string &program)
         "iprange --optimize < '" + input.string() + "' > '" + theirs.string() + "'";
     TimeCommand(oursCommand, 1);
     TimeCommand(theirsCommand, 1);
-    const double oursTime = TimeCommand(oursCommand, Runs);
-    const double theirsTime = TimeCommand(theirsCommand, Runs);
+    const Timing oursTime = TimeCommand(oursCommand, Runs);
+    const double theirsTime = TimeCommand(theirsCommand, Runs).wall;
 
     const std::string oursText = ReadFile(ours);
     const bool same = oursText == WithHostPrefixes(ReadFile(theirs));
     std::printf("merge: 1,000,000 random networks (/16 to /32) -> %zu CIDRs\n",
                 static_cast<std::size_t>(std::count(oursText.begin(), oursText.end(), '\n')));
-    std::printf("  tolvane-subnet summarize   %7.3f s (median of %d)\n", oursTime, Runs);
+    std::printf("  tolvane-subnet summarize   %7.3f s (median of %d)\n", oursTime.wall, Runs);
     std::printf("  iprange --optimize         %7.3f s (median of %d)\n", theirsTime, Runs);
-    std::printf("  ratio                      %7.2f\n", oursTime / theirsTime);
+    std::printf("  ratio                      %7.2f\n", oursTime.wall / theirsTime);
     std::printf("  outputs identical (iprange's /32 written out): %s\n", same ? "yes" : "NO");
     // The best within K against the exact merge of the same lines, both the whole command.
     for (const char *const k : {"1000", "10000"}) {
-        const double time = TimeCommand("'" + program + "' summarize --max " + k + " < '" +
+        const Timing time = TimeCommand("'" + program + "' summarize --max " + k + " < '" +
                                             input.string() + "' > /dev/null",
                                         3);
-        std::printf("  summarize --max %-6s      %7.3f s (median of 3)  %5.1f x the exact merge\n",
-                    k, time, time / oursTime);
+        std::printf("  summarize --max %-6s      %7.3f s (median of 3)  %5.1f x the exact merge "
+                    "(%.1f x in processor time)\n",
+                    k, time.wall, time.wall / oursTime.wall, time.cpu / oursTime.cpu);
     }
     fs::remove_all(dir);
     return same ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "ui/main/Unit1.h"
 #include "ui/plan/PlanWindow.h"
 #include "ui/shared/Manual.h"
+#include "ui/shared/WindowMenu.h"
 #include "ui/summary/SummaryWindow.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ void addWindowFeatures(TForm1 &form)
         entries.append(addEntry(form, QString::fromUtf8(window.text), window.keys,
                                 Qt::ApplicationShortcut,
                                 [&form, open = window.open] { open(form); }));
+    setWindowEntries(form, entries);
     QAction *manual =
         addEntry(form, QStringLiteral("使用说明"), QKeySequence(Qt::Key_F1), Qt::WindowShortcut,
                  [&form] { openManual(form, QStringLiteral("main")); });

@@ -73,6 +73,9 @@ private slots:
     void closingTheMainWindowDuringTheWork();
     void largePasteIsSummarizedAndCleared();
     void wrongEntryOfALargeInputGoesToItsLine();
+    void editsWhileALargePasteIsIndexed_data();
+    void editsWhileALargePasteIsIndexed();
+    void manyWrongEntriesListOnlyTheFirst();
     void documentReaderGivesThePlainText_data();
     void documentReaderGivesThePlainText();
     void countsSayWhatIsValid_data();
@@ -635,11 +638,23 @@ void SummaryWindowTest::openReadsAFile()
     file.close();
     QTest::mouseClick(summaryWindow()->findChild<QPushButton *>(QStringLiteral("openButton")),
                       Qt::LeftButton);
-    QVERIFY(summaryWindow()->isInputLarge());
+    // Indexed on another thread, then shown.
+    QTRY_VERIFY(summaryWindow()->isInputLarge());
     LargeTextView *large = summaryWindow()->largeInput();
     QCOMPARE(large->lineCount(), 30001);
     QCOMPARE(large->lineText(0), QStringLiteral("10.0.0.0/24"));
     QVERIFY(waitForResults());
+    verifyLargeInputResults();
+    // A file of a megabyte or more is read on the indexer's thread as well.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xEF\xBB\xBF" + largeInput().toUtf8() + QByteArray(1 << 20, '\n'));
+    file.close();
+    QVERIFY(summaryWindow()->openFile(path));
+    QVERIFY(summaryWindow()->isComputing());
+    QVERIFY(waitForResults());
+    QCOMPARE(large->lineCount(),
+             30001 + (1 << 20)); // each line end after the last entry ends an empty line
+    QCOMPARE(large->lineText(0), QStringLiteral("10.0.0.0/24"));
     verifyLargeInputResults();
     // And a small file opened next to the editor.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -725,7 +740,10 @@ void SummaryWindowTest::largePasteIsSummarizedAndCleared()
     // Pasted after what was typed: the large view shows the whole text, the editor nothing.
     paste(QStringLiteral("\n") + largeInput());
     LargeTextView *large = window->largeInput();
-    QVERIFY(window->isInputLarge());
+    // Indexed on another thread: the input shows what it showed until then, and the window
+    // works meanwhile.
+    QVERIFY(window->isComputing());
+    QTRY_VERIFY(window->isInputLarge());
     QVERIFY(large->isVisible());
     QVERIFY(!window->input()->isVisible());
     QCOMPARE(window->focusWidget(), large);
@@ -749,7 +767,7 @@ void SummaryWindowTest::largePasteIsSummarizedAndCleared()
 
     // A paste replaces a large input: by another large one, or by a small one in the editor.
     paste(largeInput());
-    QVERIFY(window->isInputLarge());
+    QTRY_VERIFY(window->isInputLarge());
     QVERIFY(waitForResults());
     verifyLargeInputResults();
     QGuiApplication::clipboard()->setText(QStringLiteral("10.1.192.0/24\n10.1.193.0/24"));
@@ -778,6 +796,73 @@ void SummaryWindowTest::wrongEntryOfALargeInputGoesToItsLine()
     QVERIFY2(top <= 20000 &&
                  20000 < top + large->viewport()->height() / large->fontMetrics().height(),
              qPrintable(QString::number(top)));
+}
+
+void SummaryWindowTest::editsWhileALargePasteIsIndexed_data()
+{
+    // What the user does before the pasted text is indexed and shown; the queued index cannot
+    // arrive before the event loop runs again.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("pasteShows");
+    QTest::addColumn<QStringList>("merged");
+    QTest::newRow("typing wins over the paste") << "type" << false << QStringList{"172.16.0.0/23"};
+    QTest::newRow("cancel keeps the paste, without results") << "cancel" << true << QStringList();
+    QTest::newRow("another paste wins") << "paste" << false << QStringList{"10.1.192.0/23"};
+}
+
+void SummaryWindowTest::editsWhileALargePasteIsIndexed()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, pasteShows);
+    QFETCH(QStringList, merged);
+
+    QVERIFY(openSummary());
+    SummaryWindow *window = summaryWindow();
+    type(QStringLiteral("172.16.0.0/24"));
+    QVERIFY(waitForResults());
+    QTest::keyClick(window->input(), Qt::Key_A, Qt::ControlModifier);
+    paste(largeInput());
+    QVERIFY(window->isComputing());
+    if (action == u"type") {
+        QTest::keyClick(window->input(), Qt::Key_End, Qt::ControlModifier);
+        type(QStringLiteral("\n172.16.1.0/24"));
+    } else if (action == u"cancel") {
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+    } else {
+        QTest::keyClick(window->input(), Qt::Key_A, Qt::ControlModifier);
+        paste(QStringLiteral("10.1.192.0/24\n10.1.193.0/24"));
+    }
+    QVERIFY(waitForResults());
+    QTest::qWait(100); // nothing late
+    QCOMPARE(window->isInputLarge(), pasteShows);
+    QCOMPARE(rows(QStringLiteral("exactPane")), merged);
+    if (!pasteShows)
+        return;
+    QCOMPARE(window->largeInput()->lineCount(), 30001);
+    auto *restart = window->findChild<QPushButton *>(QStringLiteral("restartButton"));
+    QVERIFY(restart->isVisible());
+    QTest::mouseClick(restart, Qt::LeftButton);
+    QVERIFY(waitForResults());
+    verifyLargeInputResults();
+}
+
+void SummaryWindowTest::manyWrongEntriesListOnlyTheFirst()
+{
+    // The list of wrong entries wraps its long lines and holds only the first of them; the
+    // count, the note and "复制" tell of every one.
+    QVERIFY(openSummary());
+    QString text;
+    for (int i = 1; i <= 25000; ++i)
+        text += QStringLiteral("10.0.0.%1\n").arg(i);
+    paste(text);
+    QVERIFY(waitForResults());
+    ResultPane *errors = pane(QStringLiteral("errorsPane"));
+    QCOMPARE(errors->rowCount(), 25000 - 255);
+    QCOMPARE(errors->wrappedView()->document()->blockCount(), ResultPane::WrappedRows);
+    QVERIFY2(errors->note().contains(QStringLiteral("这里列出前 1,000 条")),
+             qPrintable(errors->note()));
+    QCOMPARE(errors->text().count(u'\n'), qsizetype{25000 - 255});
 }
 
 void SummaryWindowTest::documentReaderGivesThePlainText_data()

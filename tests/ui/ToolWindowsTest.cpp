@@ -6,8 +6,10 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 
+#include "ui/ipv6/Ipv6Window.h"
 #include "ui/list/SubnetListWindow.h"
 #include "ui/plan/PlanWindow.h"
+#include "ui/shared/LargeTableView.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/WindowPlacement.h"
 #include "ui/summary/SummaryWindow.h"
@@ -16,6 +18,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QLayout>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -30,6 +34,7 @@ const std::map<QString, Opener> openers = {
     {QStringLiteral("plan"), [](TForm1 &form) -> QWidget * { return PlanWindow::showFor(form); }},
     {QStringLiteral("summary"),
      [](TForm1 &form) -> QWidget * { return SummaryWindow::showFor(form); }},
+    {QStringLiteral("ipv6"), [](TForm1 &form) -> QWidget * { return Ipv6Window::showFor(form); }},
 };
 
 qint64 area(const QRect &rect)
@@ -65,10 +70,13 @@ private slots:
     void laterWindowsLeaveTitleBarsVisible_data();
     void laterWindowsLeaveTitleBarsVisible();
     void shrinksBelowItsLeastSizeToClearATitleBar();
+    void summaryFitsBelowTwoTitleBarsOnALowScreen();
     void keepsWhereTheUserLeftIt_data();
     void keepsWhereTheUserLeftIt();
     void keysOpenWindowsFromEveryWindow_data();
     void keysOpenWindowsFromEveryWindow();
+    void windowMenuOpensEveryToolWindow_data();
+    void windowMenuOpensEveryToolWindow();
     void f1OpensTheManualAtTheWindowsPart_data();
     void f1OpensTheManualAtTheWindowsPart();
     void manualHasAPartForEveryWindow();
@@ -77,6 +85,8 @@ private slots:
 
 private:
     QWidget *open(const QString &name) { return openers.at(name)(form()); }
+    // The actions of the 窗口 menu of `window`: in its menu bar, or else in its context menu.
+    QList<QAction *> windowMenuOf(QWidget &window);
 };
 
 void ToolWindowsTest::placement_data()
@@ -186,6 +196,7 @@ void ToolWindowsTest::laterWindowsLeaveTitleBarsVisible_data()
     QTest::newRow("list, planner, summary") << QStringList{"list", "plan", "summary"};
     QTest::newRow("summary, planner, list") << QStringList{"summary", "plan", "list"};
     QTest::newRow("planner, list") << QStringList{"plan", "list"};
+    QTest::newRow("planner, list, summary") << QStringList{"plan", "list", "summary"};
 }
 
 void ToolWindowsTest::laterWindowsLeaveTitleBarsVisible()
@@ -239,6 +250,32 @@ void ToolWindowsTest::shrinksBelowItsLeastSizeToClearATitleBar()
     QVERIFY(!frame.intersects(form().frameGeometry()));
 }
 
+void ToolWindowsTest::summaryFitsBelowTwoTitleBarsOnALowScreen()
+{
+    // On 1280 x 1024 under a window manager (frames 6 x 33 larger than the windows, title bars
+    // 29 high), the planner below the main window and the list below the planner's title bar
+    // leave 356 pixels under the list's title bar: the summary fits there with fewer lines
+    // rather than cover a title.
+    const QSize decoration(6, 33);
+    auto *summary = qobject_cast<SummaryWindow *>(open(QStringLiteral("summary")));
+    const QList<QRect> bars{QRect(0, 610, 1280, 29), QRect(0, 639, 1280, 29)};
+    const QRect frame = placeBeside(QRect(0, 0, 1280, 1024), QRect(357, 106, 508, 495),
+                                    {QSize(1200, 760) + decoration, QSize(1200, 760) + decoration,
+                                     summary->minimumSize() + decoration},
+                                    bars);
+    for (const QRect &bar : bars)
+        QVERIFY2(!frame.intersects(bar), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+    // At that size its lists still show their lines.
+    summary->resize(frame.size() - decoration);
+    QTRY_COMPARE(summary->size(), frame.size() - decoration);
+    const QSize needed = summary->layout()->totalMinimumSize();
+    QVERIFY2(needed.height() <= summary->height(), qPrintable(QString::number(needed.height())));
+}
+
 void ToolWindowsTest::keepsWhereTheUserLeftIt_data()
 {
     opensBesideTheMainWindow_data();
@@ -286,6 +323,9 @@ void ToolWindowsTest::keysOpenWindowsFromEveryWindow_data()
     QTest::newRow("summary from the planner") << "plan" << summary << "summary";
     QTest::newRow("list from the summary") << "summary" << list << "list";
     QTest::newRow("planner from the summary") << "summary" << plan << "plan";
+    const QKeySequence ipv6(Qt::CTRL | Qt::SHIFT | Qt::Key_6);
+    QTest::newRow("IPv6 window from the list") << "list" << ipv6 << "ipv6";
+    QTest::newRow("summary from the IPv6 window") << "ipv6" << summary << "summary";
 }
 
 void ToolWindowsTest::keysOpenWindowsFromEveryWindow()
@@ -301,6 +341,77 @@ void ToolWindowsTest::keysOpenWindowsFromEveryWindow()
     QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != window);
     QWidget *opened = QApplication::activeWindow();
     QCOMPARE(opened, open(opens)); // the one window of that kind
+}
+
+void ToolWindowsTest::windowMenuOpensEveryToolWindow_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("IPv6 window from the planner") << "plan"
+                                                  << "IPv6 子网…"
+                                                  << "ipv6";
+    QTest::newRow("IPv6 window from the summary") << "summary"
+                                                  << "IPv6 子网…"
+                                                  << "ipv6";
+    QTest::newRow("IPv6 window from the list's context menu") << "list"
+                                                              << "IPv6 子网…"
+                                                              << "ipv6";
+    QTest::newRow("planner from the IPv6 window") << "ipv6"
+                                                  << "子网规划…"
+                                                  << "plan";
+    QTest::newRow("list from the IPv6 window") << "ipv6"
+                                               << "列出全部子网…"
+                                               << "list";
+}
+
+QList<QAction *> ToolWindowsTest::windowMenuOf(QWidget &window)
+{
+    if (auto *bar = window.findChild<QMenuBar *>()) {
+        auto *menu = bar->findChild<QMenu *>(QStringLiteral("windowMenu"));
+        if (!menu || !bar->actions().contains(menu->menuAction()))
+            return {};
+        // Before 帮助, which stays last.
+        if (bar->actions().last()->text() != u"帮助(&H)")
+            return {};
+        return menu->actions();
+    }
+    QList<QAction *> entries;
+    auto *view = window.findChild<LargeTableView *>();
+    QTimer::singleShot(0, &window, [&entries] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        if (auto *menu = popup->findChild<QMenu *>(QStringLiteral("windowMenu")))
+            entries = menu->actions();
+        popup->close();
+    });
+    emit view->customContextMenuRequested(QPoint(4, 4));
+    return entries;
+}
+
+void ToolWindowsTest::windowMenuOpensEveryToolWindow()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, entry);
+    QFETCH(QString, opens);
+
+    QWidget *window = open(from);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    const QList<QAction *> entries = windowMenuOf(*window);
+    QStringList shown;
+    for (const QAction *action : entries)
+        shown << action->text() + u'\t' + action->shortcut().toString();
+    const QStringList expected{
+        QStringLiteral("列出全部子网…\tCtrl+L"), QStringLiteral("子网规划…\tCtrl+Shift+P"),
+        QStringLiteral("路由汇总…\tCtrl+Shift+R"), QStringLiteral("IPv6 子网…\tCtrl+Shift+6")};
+    QCOMPARE(shown, expected);
+    const auto chosen =
+        std::find_if(entries.begin(), entries.end(),
+                     [&entry](const QAction *action) { return action->text() == entry; });
+    (*chosen)->trigger();
+    QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != window);
+    QCOMPARE(QApplication::activeWindow(), open(opens)); // the one window of that kind
 }
 
 void ToolWindowsTest::f1OpensTheManualAtTheWindowsPart_data()

@@ -5,7 +5,9 @@
 #include "ui/ipv6/Ipv6SubnetModel.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
+#include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
+#include "ui/shared/WindowMenu.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -186,6 +189,13 @@ Ipv6Window::Ipv6Window(TForm1 &form)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+    auto *bar = new QMenuBar(this);
+    QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    QAction *manual = help->addAction(QStringLiteral("使用说明"), this,
+                                      [this] { openManual(*this, QStringLiteral("ipv6")); });
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    addWindowMenu(*bar, form, help);
+    layout->setMenuBar(bar);
     layout->addLayout(grid);
     layout->addLayout(listBar);
     layout->addWidget(m_listNote);

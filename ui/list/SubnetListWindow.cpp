@@ -10,6 +10,7 @@
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
 #include "ui/shared/ReadableText.h"
+#include "ui/shared/WindowMenu.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -404,6 +405,7 @@ void SubnetListWindow::showMenu(const QPoint &globalPos)
     menu.addAction(QStringLiteral("导出 CSV…"), this, &SubnetListWindow::exportCsv)
         ->setEnabled(m_exportButton->isEnabled());
     menu.addSeparator();
+    addWindowSubmenu(menu, m_form);
     menu.addAction(m_manual);
     menu.exec(globalPos);
 }

@@ -11,6 +11,7 @@
 #include "ui/shared/LargeTableView.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
+#include "ui/shared/WindowMenu.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -385,6 +386,7 @@ void PlanWindow::buildActions()
         connect(box, &QCheckBox::toggled, action, &QAction::setChecked);
     }
 
+    addWindowMenu(*m_menuBar, m_form);
     QMenu *help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     add(help, QStringLiteral("使用说明"), QKeySequence(Qt::Key_F1),
         [this] { openManual(*this, QStringLiteral("plan")); });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/LargeTextView.h"
 
+#include "ui/summary/LargeTextAccessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -9,34 +11,23 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cstring>
 
 LargeTextView::LargeTextView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
+    installLargeTextAccessibility();
 }
 
 void LargeTextView::setText(QByteArray utf8)
 {
-    m_text = std::move(utf8);
-    m_starts.clear();
-    // Counted first: growing the index a million lines long would copy it over and over.
-    m_starts.reserve(static_cast<std::size_t>(m_text.count('\n')) + 1);
-    m_starts.push_back(0);
-    const char *bytes = m_text.constData();
-    const qsizetype size = m_text.size();
-    for (qsizetype at = 0; at < size;) {
-        const void *newline = std::memchr(bytes + at, '\n', static_cast<std::size_t>(size - at));
-        if (!newline)
-            break;
-        at = static_cast<const char *>(newline) - bytes + 1;
-        m_starts.push_back(at);
-    }
-    // A text ended by a line end has no further line to show.
-    if (m_starts.size() > 1 && m_starts.back() == size)
-        m_starts.pop_back();
+    setText(*IndexedText::of(std::move(utf8)));
+}
+
+void LargeTextView::setText(IndexedText text)
+{
+    m_text = std::move(text);
     m_current = 0;
     m_allSelected = false;
     m_widest = 0;
@@ -44,18 +35,7 @@ void LargeTextView::setText(QByteArray utf8)
     horizontalScrollBar()->setValue(0);
     updateScrollBars();
     viewport()->update();
-}
-
-QString LargeTextView::lineText(int line) const
-{
-    if (line < 0 || line >= lineCount())
-        return {};
-    const qsizetype from = m_starts[static_cast<std::size_t>(line)];
-    qsizetype to =
-        line + 1 < lineCount() ? m_starts[static_cast<std::size_t>(line) + 1] - 1 : m_text.size();
-    if (to > from && m_text.at(to - 1) == '\r')
-        --to;
-    return QString::fromUtf8(m_text.constData() + from, to - from);
+    tellScreenReadersAboutCursor(*this);
 }
 
 int LargeTextView::lineHeight() const
@@ -88,7 +68,7 @@ void LargeTextView::paintEvent(QPaintEvent *)
     const int height = lineHeight();
     const int first = verticalScrollBar()->value();
     const int last = std::min(lineCount(), first + linesInSight() + 1);
-    const int left = 4 - horizontalScrollBar()->value();
+    const int left = LeftMargin - horizontalScrollBar()->value();
     const QPalette &colours = palette();
     int widest = m_widest;
     for (int line = first; line < last; ++line) {
@@ -117,6 +97,7 @@ void LargeTextView::setCurrent(int line)
     else if (m_current >= bar->value() + linesInSight())
         bar->setValue(m_current - linesInSight() + 1);
     viewport()->update();
+    tellScreenReadersAboutCursor(*this);
 }
 
 void LargeTextView::goToLine(int line)
@@ -124,13 +105,24 @@ void LargeTextView::goToLine(int line)
     setCurrent(line);
 }
 
+void LargeTextView::selectAll()
+{
+    m_allSelected = true;
+    viewport()->update();
+    tellScreenReadersAboutSelection(*this);
+}
+
+int LargeTextView::lineAt(int y) const
+{
+    return verticalScrollBar()->value() + y / lineHeight();
+}
+
 void LargeTextView::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::SelectAll) {
-        m_allSelected = true;
-        viewport()->update();
+        selectAll();
     } else if (event == QKeySequence::Copy) {
-        QApplication::clipboard()->setText(m_allSelected ? QString::fromUtf8(m_text)
+        QApplication::clipboard()->setText(m_allSelected ? QString::fromUtf8(m_text.utf8())
                                                          : lineText(m_current));
     } else if (event == QKeySequence::Paste) {
         const QMimeData *mime = QApplication::clipboard()->mimeData();
@@ -160,6 +152,6 @@ void LargeTextView::keyPressEvent(QKeyEvent *event)
 void LargeTextView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        setCurrent(verticalScrollBar()->value() + event->position().toPoint().y() / lineHeight());
+        setCurrent(lineAt(event->position().toPoint().y()));
     QAbstractScrollArea::mousePressEvent(event);
 }

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/summary/IndexedText.h"
+
 #include <QAbstractScrollArea>
 #include <QByteArray>
-
-#include <vector>
 
 // A long input shown read-only: the text is one UTF-8 buffer with the start of each line, and
 // painting makes text of the lines in sight only. QPlainTextEdit lays out and keeps a block per
 // line, seconds and hundreds of megabytes at a million lines; this view costs the same for a
 // thousand lines as for millions. Its editing is coarse: Ctrl+A and Delete clear it, a paste
-// replaces it, Ctrl+C copies the current line or, all selected, the whole text.
+// replaces it, Ctrl+C copies the current line or, all selected, the whole text. Screen readers
+// read it as a read-only text whose cursor is at the start of the current line.
 class LargeTextView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -32,13 +33,21 @@ public:
 
     // Shows `utf8`, lines ended by "\n" (a "\r" before it is not shown).
     void setText(QByteArray utf8);
-    const QByteArray &text() const { return m_text; }
-    int lineCount() const { return static_cast<int>(m_starts.size()); }
-    QString lineText(int line) const; // 0-based
+    // The same, indexed already (on another thread, for a large text).
+    void setText(IndexedText text);
+    const QByteArray &text() const { return m_text.utf8(); }
+    const IndexedText &indexedText() const { return m_text; }
+    int lineCount() const { return m_text.lineCount(); }
+    QString lineText(int line) const { return m_text.lineText(line); } // 0-based
     bool isAllSelected() const { return m_allSelected; }
+    void selectAll();
     int currentLine() const { return m_current; }
     // Makes the 0-based line current, in sight.
     void goToLine(int line);
+    // The line drawn at `y` in the viewport.
+    int lineAt(int y) const;
+    // Where the text starts in the viewport, left of the horizontal scrolling.
+    static constexpr int LeftMargin = 4;
 
 signals:
     // The user cleared the text (select all, then Delete or Backspace).
@@ -58,8 +67,7 @@ private:
     void updateScrollBars();
     void setCurrent(int line);
 
-    QByteArray m_text;
-    std::vector<qsizetype> m_starts; // where each line starts in m_text
+    IndexedText m_text;
     int m_current = 0;
     bool m_allSelected = false;
     int m_widest = 0; // the widest line painted yet, for the horizontal scroll bar

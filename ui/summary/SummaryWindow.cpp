@@ -6,10 +6,12 @@
 #include "ui/main/Unit1.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
+#include "ui/shared/WindowMenu.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
 #include "ui/summary/EntriesEdit.h"
 #include "ui/summary/LargeTextView.h"
+#include "ui/summary/LineIndexer.h"
 #include "ui/summary/ResultPane.h"
 #include "ui/summary/WildcardPanel.h"
 
@@ -93,7 +95,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_worker(new SummaryWorker(this)),
       m_delay(new QTimer(this)), m_input(new EntriesEdit(this)),
       m_reader(new DocumentReader(*m_input->document(), this)), m_large(new LargeTextView(this)),
-      m_inputStack(new QStackedWidget(this)),
+      m_indexer(new LineIndexer(this)), m_inputStack(new QStackedWidget(this)),
       m_open(new QPushButton(QStringLiteral("打开…"), this)),
       m_errors(new ResultPane(QStringLiteral("有误的条目（已略去）"), this)),
       m_exact(new ResultPane(QStringLiteral("精确汇总"), this)),
@@ -245,19 +247,15 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     // The panes are arranged for the window's height (resizeEvent): the window may be made as
     // small as the low arrangement allows, not only as the tall one.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    for (ResultPane *pane : {m_exact, m_single, m_best})
-        pane->setLeastRoom(LeastResultRows, QStringLiteral("255.255.255.255/32"));
-    for (ResultPane *pane : {m_singleAbsorbed, m_bestAbsorbed})
-        pane->setLeastRoom(LeastOtherRows, QStringLiteral("255.255.255.255/32"));
-    m_acl->setLeastRoom(LeastOtherRows,
-                        QStringLiteral("rule permit source 192.168.100.128 0.0.0.127"));
-    m_errors->setLeastRoom(LeastOtherRows, QString());
     arrange(Arrangement::Low);
+    m_lowHeight = layout->totalMinimumSize().height();
+    arrange(Arrangement::Compact);
     setMinimumSize(layout->totalMinimumSize());
     arrange(Arrangement::Tall);
     resize(minimumSize().expandedTo(QSize(1200, 760)));
-    // Below the main window on a low screen, in the low arrangement.
-    placeBeside(*this, form, minimumSize());
+    // Below the main window on a low screen, in the low arrangement; compact only where other
+    // windows' title bars leave less room.
+    placeBeside(*this, form, QSize(minimumWidth(), std::max(minimumHeight(), m_lowHeight)));
 
     m_delay->setSingleShot(true);
     m_delay->setInterval(150);
@@ -274,6 +272,11 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     connect(m_large, &LargeTextView::cleared, this, [this] { setInput({}); });
     connect(m_maxRoutes, &QSpinBox::valueChanged, m_delay, qOverload<>(&QTimer::start));
     connect(m_reader, &DocumentReader::finished, this, &SummaryWindow::textRead);
+    connect(m_indexer, &LineIndexer::finished, this, &SummaryWindow::showLarge);
+    connect(m_indexer, &LineIndexer::failed, this, [this](const QString &path, const QString &why) {
+        showReadError(path, why);
+        inputEdited(); // the input as it was, computed again
+    });
     connect(m_delay, &QTimer::timeout, this, &SummaryWindow::start);
     connect(m_worker, &SummaryWorker::progress, this, &SummaryWindow::showProgress);
     connect(m_worker, &SummaryWorker::finished, this, &SummaryWindow::showResults);
@@ -328,15 +331,40 @@ QMenuBar *SummaryWindow::makeMenuBar()
         connect(action, &QAction::triggered, pane, &ResultPane::copyAll);
     }
 
+    addWindowMenu(*bar, m_form);
     QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
     add(help, QStringLiteral("使用说明"), QKeySequence(Qt::Key_F1),
         [this] { openManual(*this, QStringLiteral("summary")); });
     return bar;
 }
 
+void SummaryWindow::setLeastRooms(Arrangement arrangement)
+{
+    const bool compact = arrangement == Arrangement::Compact;
+    const int results = compact ? LeastCompactResultRows : LeastResultRows;
+    const int others = compact ? LeastCompactOtherRows : LeastOtherRows;
+    for (ResultPane *pane : {m_exact, m_single, m_best})
+        pane->setLeastRoom(results, QStringLiteral("255.255.255.255/32"));
+    for (ResultPane *pane : {m_singleAbsorbed, m_bestAbsorbed})
+        pane->setLeastRoom(others, QStringLiteral("255.255.255.255/32"));
+    m_acl->setLeastRoom(others, QStringLiteral("rule permit source 192.168.100.128 0.0.0.127"));
+    m_errors->setLeastRoom(others, QString());
+    // The sizes the layouts cache up the tree follow at once, not when the event loop runs:
+    // the constructor reads the window's least sizes right after.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->updateGeometry();
+    for (QLayout *layout : findChildren<QLayout *>())
+        layout->invalidate();
+}
+
 void SummaryWindow::arrange(Arrangement arrangement)
 {
+    const bool wasTall = m_arrangement == Arrangement::Tall;
     m_arrangement = arrangement;
+    setLeastRooms(arrangement);
+    // Low and compact differ in their least sizes only.
+    if ((arrangement == Arrangement::Tall) == wasTall)
+        return;
     if (arrangement == Arrangement::Tall) {
         m_below->insertWidget(0, m_binaryBox);
         m_below->insertWidget(1, m_wildcard);
@@ -358,7 +386,9 @@ void SummaryWindow::arrange(Arrangement arrangement)
 
 void SummaryWindow::resizeEvent(QResizeEvent *event)
 {
-    const Arrangement fitting = height() >= TallHeight ? Arrangement::Tall : Arrangement::Low;
+    const Arrangement fitting = height() >= TallHeight    ? Arrangement::Tall
+                                : height() >= m_lowHeight ? Arrangement::Low
+                                                          : Arrangement::Compact;
     if (fitting != m_arrangement)
         arrange(fitting);
     QWidget::resizeEvent(event);
@@ -382,16 +412,25 @@ bool SummaryWindow::isInputLarge() const
 void SummaryWindow::setInput(const QString &text)
 {
     if (LargeTextView::isLarge(text))
-        showLarge(text.toUtf8());
+        indexLarge(text);
     else
         showEditor(text);
 }
 
-void SummaryWindow::showLarge(QByteArray utf8)
+template <typename Text> void SummaryWindow::indexLarge(Text text)
+{
+    // The input shows what it showed until the index is made; an edit meanwhile wins, and
+    // 取消 meanwhile lets the text show without its results (showLarge).
+    inputEdited();
+    m_indexer->start(std::move(text));
+    start();
+}
+
+void SummaryWindow::showLarge(std::shared_ptr<IndexedText> text)
 {
     // The window's focus child, whether or not the window is active.
     const bool focused = focusWidget() == m_input;
-    m_large->setText(std::move(utf8));
+    m_large->setText(std::move(*text));
     m_inputStack->setCurrentWidget(m_large);
     if (focused)
         m_large->setFocus(Qt::OtherFocusReason);
@@ -400,7 +439,13 @@ void SummaryWindow::showLarge(QByteArray utf8)
         const QSignalBlocker blocker(m_input);
         m_input->clear();
     }
+    // Cancelled while it was indexed: the text shows, and waits for "重新计算".
+    if (!m_restart->isHidden()) {
+        ++m_textVersion;
+        return;
+    }
     inputEdited();
+    start(); // a paste or a file is one edit: no more keys to wait for
 }
 
 void SummaryWindow::showEditor(const QString &text)
@@ -411,7 +456,7 @@ void SummaryWindow::showEditor(const QString &text)
     }
     const bool focused = focusWidget() == m_large;
     m_inputStack->setCurrentWidget(m_input);
-    m_large->setText({});
+    m_large->setText(QByteArray());
     if (m_input->toPlainText() != text) {
         const QSignalBlocker blocker(m_input);
         m_input->setPlainText(text);
@@ -427,6 +472,7 @@ void SummaryWindow::inputEdited()
     ++m_textVersion;
     // The running work is for a text that is gone: stop it now, not when the delay is over.
     m_reader->stop();
+    m_indexer->stop();
     if (m_request != 0) {
         m_worker->cancel();
         m_request = 0;
@@ -436,7 +482,8 @@ void SummaryWindow::inputEdited()
 
 bool SummaryWindow::isComputing() const
 {
-    return m_delay->isActive() || m_reader->isReading() || m_request != 0;
+    return m_delay->isActive() || m_reader->isReading() || m_indexer->isIndexing() ||
+           m_request != 0;
 }
 
 void SummaryWindow::start()
@@ -447,6 +494,9 @@ void SummaryWindow::start()
     m_progress->show();
     m_cancel->setEnabled(true);
     m_restart->hide();
+    // A large text still being indexed starts the work itself once it shows.
+    if (m_indexer->isIndexing())
+        return;
     // A change of K alone needs no new reading of the text, nor does a large input: its
     // text is at hand.
     if (m_readVersion == m_textVersion)
@@ -652,34 +702,39 @@ bool SummaryWindow::openFile(const QString &path)
 {
     QFile file(path);
     QString why;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         why = file.errorString();
-    else if (file.size() > MaxFileBytes)
+    } else if (file.size() > MaxFileBytes) {
         why = QStringLiteral("文件超过 %1 MB").arg(MaxFileBytes >> 20);
-    QByteArray bytes;
-    if (why.isEmpty()) {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            why = file.errorString();
+    } else if (file.size() >= LargeTextView::LeastCharacters) {
+        // Large by its size alone: read on the indexer's thread, as a paste is indexed there.
+        indexLarge(LineIndexer::File{path});
+        return true;
     }
+    QByteArray bytes;
+    if (why.isEmpty())
+        bytes = LineIndexer::readText(file, why);
     if (!why.isEmpty()) {
-        auto *box = new QMessageBox(
-            QMessageBox::Warning, QStringLiteral("路由汇总"),
-            QStringLiteral("无法读取 %1：\n%2").arg(QDir::toNativeSeparators(path), why),
-            QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("summaryMessage"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
+        showReadError(path, why);
         return false;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     // Line ends as the editor gives them: "\r\n" read the same, and a large file is shown
     // as it is.
     if (LargeTextView::isLarge(bytes))
-        showLarge(std::move(bytes));
+        indexLarge(std::move(bytes));
     else
         showEditor(QString::fromUtf8(bytes));
     return true;
+}
+
+void SummaryWindow::showReadError(const QString &path, const QString &why)
+{
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("路由汇总"),
+        QStringLiteral("无法读取 %1：\n%2").arg(QDir::toNativeSeparators(path), why),
+        QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("summaryMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }

@@ -13,7 +13,9 @@
 
 class BinaryView;
 class DocumentReader;
+class IndexedText;
 class LargeTextView;
+class LineIndexer;
 class QComboBox;
 class QGroupBox;
 class QMenuBar;
@@ -59,7 +61,8 @@ public:
     // reads it into the input.
     void chooseFile();
     // Replaces the input with the text of the file; false, with the reason shown, when the
-    // file cannot be read.
+    // file cannot be read. A file of a megabyte or more is read on another thread: a failure
+    // to read it is shown later, leaving the input as it was.
     bool openFile(const QString &path);
     using PathChooser = std::function<QString(QWidget *parent)>;
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
@@ -77,11 +80,15 @@ protected:
 
 private:
     // Tall: the binary view and the wildcard check below the results. Low: in tabs beside
-    // them, so that a window below the main one still shows many result lines.
-    enum class Arrangement { Tall, Low };
-    // The least lines a summary shows, and the other lists.
+    // them, so that a window below the main one still shows many result lines. Compact: low,
+    // with fewer lines kept for each list, for a window squeezed in below the main window and
+    // the other tool windows' title bars.
+    enum class Arrangement { Tall, Low, Compact };
+    // The least lines a summary shows, and the other lists; fewer when compact.
     static constexpr int LeastResultRows = 8;
     static constexpr int LeastOtherRows = 4;
+    static constexpr int LeastCompactResultRows = 4;
+    static constexpr int LeastCompactOtherRows = 2;
     static constexpr int InputWidth = 230;
     // Lower windows are arranged low: the tall arrangement needs about 580 pixels with long
     // notes and many wildcard ranges.
@@ -89,12 +96,16 @@ private:
 
     QMenuBar *makeMenuBar();
     void arrange(Arrangement arrangement);
+    void setLeastRooms(Arrangement arrangement);
     void inputEdited();
     void start();
     void textRead(const QString &text);
     // Puts `text` in the input: the editor, or the large view when it is large.
     void setInput(const QString &text);
-    void showLarge(QByteArray utf8);
+    // Indexes a large text on another thread, then shows it (showLarge).
+    template <typename Text> void indexLarge(Text text);
+    void showLarge(std::shared_ptr<IndexedText> text);
+    void showReadError(const QString &path, const QString &why);
     void showEditor(const QString &text);
     void submit();
     void showProgress(quint64 request, int perMille);
@@ -115,6 +126,7 @@ private:
     EntriesEdit *m_input;
     DocumentReader *m_reader;
     LargeTextView *m_large;
+    LineIndexer *m_indexer;
     QStackedWidget *m_inputStack;
     QPushButton *m_open;
     ResultPane *m_errors;
@@ -146,4 +158,5 @@ private:
     std::uint64_t m_textVersion = 1;
     quint64 m_request = 0;
     Arrangement m_arrangement = Arrangement::Tall;
+    int m_lowHeight = 0; // the least height of the low arrangement
 };

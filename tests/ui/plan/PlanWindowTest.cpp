@@ -861,7 +861,10 @@ void PlanWindowTest::menusShowEveryEntryWithItsKeys()
                           "导出 CSV…,导出 PDF…,打印… Ctrl+P,关闭 Ctrl+W",
                           "编辑(&E):撤销 Ctrl+Z,重做 Ctrl+Y,复制 Ctrl+C,粘贴 Ctrl+V,添加行 Ins,"
                           "删除行 Del,上移 Alt+Up,下移 Alt+Down",
-                          "视图(&V):检查我的答案,按地址排序", "帮助(&H):使用说明 F1"}));
+                          "视图(&V):检查我的答案,按地址排序",
+                          "窗口(&W):列出全部子网… Ctrl+L,子网规划… Ctrl+Shift+P,"
+                          "路由汇总… Ctrl+Shift+R,IPv6 子网… Ctrl+Shift+6",
+                          "帮助(&H):使用说明 F1"}));
 
     // The view menu's entries and the check boxes are one setting.
     QAction *checking = bar->actions().at(2)->menu()->actions().at(0);
