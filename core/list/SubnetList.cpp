@@ -67,3 +67,9 @@ std::uint32_t SubnetList::addressRow() const
         return 0;
     return (m_address >> hostBits()) & (m_rowCount - 1);
 }
+
+bool SubnetList::hasSameRows(const SubnetList &other) const
+{
+    return m_rowCount == other.m_rowCount && m_prefix == other.m_prefix &&
+           m_parentPrefix == other.m_parentPrefix && m_parent == other.m_parent;
+}

@@ -59,6 +59,9 @@ public:
     // The row of the subnet that holds address() (0 when there are no rows).
     std::uint32_t addressRow() const;
 
+    // The same rows as `other`, cell for cell (`other` may hold another address of them).
+    bool hasSameRows(const SubnetList &other) const;
+
     bool operator==(const SubnetList &) const = default;
 
 private:

@@ -3,7 +3,7 @@
 
 #include "core/address/DottedAddress.h"
 #include "core/plan/Sizing.h"
-#include "core/table/CsvRecords.h"
+#include "core/table/TableWriter.h"
 
 #include <charconv>
 #include <cstdio>
@@ -108,7 +108,7 @@ void appendLine(std::string &out, const Line &line, bool csv)
         if (!text)
             appendCell(out, line, column);
         else if (csv)
-            appendCsvField(out, column == Name ? line.name : line.subnetText);
+            table::appendCsvField(out, column == Name ? line.name : line.subnetText);
         else
             appendTsvText(out, column == Name ? line.name : line.subnetText);
     }

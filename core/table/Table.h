@@ -29,6 +29,20 @@ public:
     // Appends the text of one cell (row within 0..lastRow(), column within columns()).
     virtual void appendCell(std::string &out, std::uint64_t row, int column) const = 0;
 
+    // Why a row is set apart (a view greys it and shows the reason as its tooltip), or
+    // nothing: the subnet list's first and last rows under the classic count.
+    virtual std::string rowNote(std::uint64_t row) const
+    {
+        (void)row;
+        return {};
+    }
+    // Whether a column holds numbers (a view aligns them to the right).
+    virtual bool isNumeric(int column) const
+    {
+        (void)column;
+        return false;
+    }
+
     // The fast path for writers of many rows. A table whose cells never hold a comma, a quote,
     // a tab or a line break (addresses and numbers) says so; a writer then puts its cells down
     // with writeRow() and quotes nothing.

@@ -2,10 +2,12 @@
 #include "ui/ipv6/Ipv6Window.h"
 
 #include "core/address/SubnetIndex.h"
-#include "ui/ipv6/Ipv6SubnetModel.h"
+#include "core/list/SplitTable.h"
+#include "core/table/TableWriter.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/shared/OwnWindow.h"
+#include "ui/shared/TableModel.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -48,7 +50,7 @@ Ipv6Window::Ipv6Window(TForm1 &form)
       m_copyNetwork(new QPushButton(QStringLiteral("复制网络"), this)),
       m_subnetLength(new QSpinBox(this)), m_jumpTo(new QLineEdit(this)),
       m_jump(new QPushButton(QStringLiteral("跳到"), this)), m_listNote(new QLabel(this)),
-      m_subnets(new Ipv6SubnetModel(this)), m_list(new LargeTableView(this)),
+      m_subnets(new TableModel(this)), m_list(new LargeTableView(this)),
       m_listTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Ipv6Window"));
@@ -297,7 +299,11 @@ void Ipv6Window::showSubnets()
     // At most 64 bits longer, so that every subnet has a 64-bit 序号.
     m_subnetLength->setRange(parent.length(), std::min(128, parent.length() + 64));
     // The same split (another address in the prefix, a MAC address) keeps its rows.
-    m_subnets->setSplit(parent, m_subnetLength->value());
+    if (!(parent == m_splitParent) || m_subnetLength->value() != m_splitLength) {
+        m_splitParent = parent;
+        m_splitLength = m_subnetLength->value();
+        m_subnets->setTable(std::make_unique<SplitTable>(parent, m_splitLength, false));
+    }
     m_listNote->setText(
         QStringLiteral("%1 分成 /%2：共 %3 个子网，显示序号 %4 到 %5")
             .arg(QString::fromStdString(prefixText(parent)))
@@ -315,16 +321,16 @@ void Ipv6Window::jump()
     if (!m_address)
         return;
     const QString text = m_jumpTo->text().trimmed();
-    const IpPrefix &parent = m_subnets->parentPrefix();
-    const int length = m_subnets->length();
+    const IpPrefix &parent = m_splitParent;
+    const int length = m_splitLength;
+    const std::uint64_t lastIndex = m_subnets->table()->lastRow();
     std::optional<std::uint64_t> index = readSubnetIndex(text.toStdString());
     // Digits alone are a number, also one past 2^64 - 1, never an address.
     const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
         return c >= u'0' && c <= u'9';
     });
-    if ((index && *index > m_subnets->lastIndex()) || (digits && !index)) {
-        m_listNote->setText(
-            QStringLiteral("序号 %1 超出 0..%2").arg(text).arg(m_subnets->lastIndex()));
+    if ((index && *index > lastIndex) || (digits && !index)) {
+        m_listNote->setText(QStringLiteral("序号 %1 超出 0..%2").arg(text).arg(lastIndex));
         return;
     }
     if (!index) {
@@ -354,20 +360,11 @@ QString Ipv6Window::selectedSubnetsText() const
     const QList<LargeTableView::RowSpan> spans = m_list->selectedRowSpans();
     if (spans.isEmpty())
         return {};
-    const int columns = m_subnets->columnCount();
-    QString text;
-    auto addLine = [&text, columns](auto cell) {
-        for (int column = 0; column < columns; ++column)
-            text += cell(column) + (column + 1 < columns ? u'\t' : u'\n');
-    };
-    addLine(
-        [this](int column) { return m_subnets->headerData(column, Qt::Horizontal).toString(); });
+    std::vector<table::RowSpan> rows;
     for (const LargeTableView::RowSpan &span : spans)
-        for (int row = span.first; row <= span.last; ++row)
-            addLine([this, row](int column) {
-                return m_subnets->index(row, column).data().toString();
-            });
-    return text;
+        rows.push_back({m_subnets->tableRow(span.first), m_subnets->tableRow(span.last)});
+    SplitTable split(m_splitParent, m_splitLength, false);
+    return QString::fromStdString(table::tableText(split, table::Style::Tsv, rows));
 }
 
 void Ipv6Window::copySubnets()

@@ -8,7 +8,6 @@
 #include <array>
 #include <optional>
 
-class Ipv6SubnetModel;
 class LargeTableView;
 class QLabel;
 class QLineEdit;
@@ -17,6 +16,7 @@ class QSlider;
 class QSpinBox;
 class QTimer;
 class TForm1;
+class TableModel;
 
 // "IPv6 子网": an IPv6 address typed or pasted in any valid text, with its prefix length by
 // spin box and slider, and at once its forms, network, counts, type and scope, reverse DNS
@@ -61,7 +61,7 @@ private:
     QLineEdit *m_jumpTo;
     QPushButton *m_jump;
     QLabel *m_listNote;
-    Ipv6SubnetModel *m_subnets;
+    TableModel *m_subnets;
     LargeTableView *m_list;
     // The list follows the keys when they pause, once for many keys.
     QTimer *m_listTimer;
@@ -69,4 +69,7 @@ private:
     // The last address read, shown until another one reads; none before the first.
     std::optional<Ipv6Text> m_address;
     Ipv6Report m_report;
+    // The split the list shows; a length of -1 before the first.
+    IpPrefix m_splitParent{IpAddress{}, 0};
+    int m_splitLength = -1;
 };

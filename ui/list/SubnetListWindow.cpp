@@ -3,13 +3,14 @@
 
 #include "core/address/DottedAddress.h"
 #include "core/list/SubnetCells.h"
-#include "core/list/SubnetRecords.h"
-#include "ui/list/SubnetTableModel.h"
+#include "core/list/SubnetTable.h"
+#include "core/table/TableWriter.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
 #include "ui/shared/ReadableText.h"
+#include "ui/shared/TableModel.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -96,7 +97,7 @@ QString askPath(QWidget *parent, const QString &proposed)
 } // namespace
 
 SubnetListWindow::SubnetListWindow(TForm1 &form)
-    : QWidget(&form, Qt::Window), m_form(form), m_model(new SubnetTableModel(this)),
+    : QWidget(&form, Qt::Window), m_form(form), m_model(new TableModel(this)),
       m_parentInput(new QSpinBox(this)), m_heading(new QLabel(this)),
       m_view(new LargeTableView(this)), m_exportStatus(new QLabel(this)),
       m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath)
@@ -119,6 +120,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     m_view->setAccessibleName(QStringLiteral("全部子网"));
     m_view->setAccessibleDescription(
         QStringLiteral("双击或按 Enter 把该行的子网地址设为主窗口的地址；Ctrl+C 复制选中的行"));
+    m_model->setTable(std::make_unique<SubnetTable>(m_list));
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection); // copied as one block
     m_view->setAlternatingRowColors(true);
@@ -234,8 +236,10 @@ void SubnetListWindow::follow()
     if (!isVisible())
         return;
     const SubnetList list = chosenList();
-    const bool sameRows = m_model->hasSameRows(list);
-    m_model->setList(list);
+    const bool sameRows = m_list.hasSameRows(list);
+    if (!(list == m_list))
+        m_model->setTable(std::make_unique<SubnetTable>(list), sameRows);
+    m_list = list;
     if (!m_exportStatus->isHidden() && !(list == m_exportedList)) {
         m_exportStatus->hide();
         m_exportStatus->clear();
@@ -293,7 +297,7 @@ SubnetList SubnetListWindow::chosenList() const
 
 QString SubnetListWindow::headingText() const
 {
-    const SubnetList &list = m_model->list();
+    const SubnetList &list = m_list;
     const int parent = m_parentInput->value();
     const std::optional<NetworkClass> kind = m_form.calculator().networkClass();
     if (parent == 0 && !kind)
@@ -347,16 +351,14 @@ QString SubnetListWindow::headingText() const
 
 QString SubnetListWindow::selectionText() const
 {
-    const SubnetList &list = m_model->list();
     const QList<LargeTableView::RowSpan> spans = m_view->selectedRowSpans();
     if (spans.isEmpty())
         return {};
-    std::string text;
-    appendTsvHeader(text);
+    std::vector<table::RowSpan> rows;
     for (const LargeTableView::RowSpan &span : spans)
-        for (int row = span.first; row <= span.last; ++row)
-            appendTsvRecord(text, list.row(static_cast<std::uint32_t>(row)), list.prefix());
-    return QString::fromStdString(text);
+        rows.push_back({m_model->tableRow(span.first), m_model->tableRow(span.last)});
+    SubnetTable list(m_list);
+    return QString::fromStdString(table::tableText(list, table::Style::Tsv, rows));
 }
 
 void SubnetListWindow::copySelection()
@@ -379,7 +381,7 @@ void SubnetListWindow::applyRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const std::uint32_t network = m_model->list().row(static_cast<std::uint32_t>(row)).network;
+    const std::uint32_t network = m_list.row(static_cast<std::uint32_t>(row)).network;
     // The window refreshes once for the four octets, and the list follows it then.
     m_form.setAddress(network);
 }
@@ -410,7 +412,7 @@ void SubnetListWindow::showMenu(const QPoint &globalPos)
 
 QString SubnetListWindow::proposedFileName() const
 {
-    const SubnetList &list = m_model->list();
+    const SubnetList &list = m_list;
     return QStringLiteral("%1_%2.csv").arg(dotted(list.parentNetwork())).arg(list.prefix());
 }
 
@@ -434,18 +436,18 @@ void SubnetListWindow::exportTo(const QString &path)
 {
     if (m_export || m_model->rowCount() == 0)
         return;
-    m_export = new CsvExport(std::make_unique<SubnetCsvRecords>(m_model->list()), path, this);
+    m_export = new CsvExport(std::make_unique<SubnetTable>(m_list), path, this);
     m_export->setChunkRows(m_exportChunkRows);
-    m_exportedList = m_model->list();
+    m_exportedList = m_list;
     m_exportStatus->hide();
     m_exportStatus->clear();
     m_exportButton->setEnabled(false);
 
     // Shown only when the export takes longer than m_progressDelay.
-    m_progress = new QProgressDialog(
-        QStringLiteral("正在把 %1 个子网导出到\n%2")
-            .arg(number(m_model->list().rowCount()), QDir::toNativeSeparators(path)),
-        QStringLiteral("取消"), 0, m_model->rowCount(), this);
+    m_progress =
+        new QProgressDialog(QStringLiteral("正在把 %1 个子网导出到\n%2")
+                                .arg(number(m_list.rowCount()), QDir::toNativeSeparators(path)),
+                            QStringLiteral("取消"), 0, m_model->rowCount(), this);
     m_progress->setWindowTitle(QStringLiteral("导出 CSV"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(m_progressDelay);
@@ -453,7 +455,7 @@ void SubnetListWindow::exportTo(const QString &path)
     m_progress->setAutoReset(false);
     m_progress->setValue(0);
     connect(m_progress, &QProgressDialog::canceled, m_export, &CsvExport::cancel);
-    connect(m_export, &CsvExport::progress, this, [this](quint32 rows) {
+    connect(m_export, &CsvExport::progress, this, [this](quint64 rows) {
         if (m_progress)
             m_progress->setValue(static_cast<int>(rows));
     });
@@ -475,7 +477,7 @@ void SubnetListWindow::exportDone(CsvExport::Result result)
                                              QDir::toNativeSeparators(m_export->path()),
                                              fileSize(m_export->bytesWritten())));
             // Until the list shows something else (follow() hides it).
-            m_exportStatus->setVisible(m_exportedList == m_model->list());
+            m_exportStatus->setVisible(m_exportedList == m_list);
         }
         m_export->deleteLater();
     }

@@ -15,8 +15,8 @@ class QLabel;
 class QProgressDialog;
 class QPushButton;
 class QSpinBox;
-class SubnetTableModel;
 class TForm1;
+class TableModel;
 
 // "子网列表": every subnet of a parent block at the window's prefix, one per row, following
 // every change of the main window. The parent ("父网络") is the address's classful network,
@@ -80,7 +80,7 @@ private:
 
     TForm1 &m_form;
     // In reading order: screen readers meet the children in the order they were made.
-    SubnetTableModel *m_model;
+    TableModel *m_model;
     QSpinBox *m_parentInput;
     QLabel *m_heading;
     LargeTableView *m_view;
@@ -93,6 +93,7 @@ private:
     QString m_lastFolder;
     int m_progressDelay = 500;
     quint32 m_exportChunkRows = CsvExport::ChunkRows;
+    SubnetList m_list;         // what the rows show
     SubnetList m_exportedList; // what the export status line speaks of
     std::uint32_t m_followedRow = 0;
     QString m_headingSource; // the heading's text before it was broken into lines

@@ -2,7 +2,8 @@
 #include "ui/plan/PlanResultModel.h"
 
 #include "core/plan/PlanTable.h"
-#include "core/table/CsvRecords.h"
+#include "core/table/StoredTable.h"
+#include "core/table/TableWriter.h"
 
 #include <QBrush>
 #include <QColor>
@@ -257,7 +258,7 @@ void PlanResultModel::appendLine(std::string &out, int line, bool csvFormat) con
                 out += csvFormat ? ',' : '\t';
             const std::string cell = cellText(line, column).toStdString();
             if (csvFormat)
-                appendCsvField(out, cell);
+                table::appendCsvField(out, cell);
             else
                 appendTsvCell(out, cell);
         }
@@ -308,16 +309,29 @@ std::string PlanResultModel::tsv(const std::vector<int> &lines) const
     return out;
 }
 
-std::unique_ptr<PreparedCsvRecords> PlanResultModel::csvRecords() const
+std::unique_ptr<table::Table> PlanResultModel::csvRecords() const
 {
-    std::string header;
-    appendHeader(header, true);
-    auto records = std::make_unique<PreparedCsvRecords>(std::move(header));
-    std::string record;
+    const int columns = m_check ? m_columns : plan_columns::Count;
+    std::vector<std::string> names;
+    for (int column = 0; column < columns; ++column)
+        names.emplace_back(m_check ? CheckNames[static_cast<std::size_t>(column)]
+                                   : plan_columns::Names[static_cast<std::size_t>(column)]);
+    auto records = std::make_unique<table::StoredTable>(std::move(names));
     for (int line = 0; line < rowCount(); ++line) {
-        record.clear();
-        appendLine(record, line, true);
-        records->add(record);
+        const std::optional<std::size_t> row = planRow(line);
+        std::vector<std::string> cells(static_cast<std::size_t>(columns));
+        for (int column = 0; column < columns; ++column) {
+            std::string &cell = cells[static_cast<std::size_t>(column)];
+            if (m_check)
+                cell = cellText(line, column).toStdString();
+            else if (row)
+                appendPlanCell(cell, *m_plan, m_result, *row, column);
+            else
+                appendFreeCell(cell,
+                               m_result.free[static_cast<std::size_t>(line) - m_result.rows.size()],
+                               column);
+        }
+        records->addRow(std::move(cells));
     }
     return records;
 }
