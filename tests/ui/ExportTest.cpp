@@ -122,8 +122,8 @@ private:
     {
         setWindow(0xAC100504, 32);
         QVERIFY(openList());
-        listWindow()->setProgressDelay(0);
-        listWindow()->setExportChunkRows(64);
+        listWindow()->exporter().setProgressDelay(0);
+        listWindow()->exporter().setChunkRows(64);
         m_outcome = std::make_unique<QSignalSpy>(listWindow(), &SubnetListWindow::exportFinished);
         listWindow()->exportTo(path(file));
         CsvExport *running = listWindow()->runningExport();
@@ -175,7 +175,7 @@ void ExportTest::buttonProposesANameFromNetworkAndPrefix()
     QVERIFY(openList());
     QString proposed;
     QString answer; // the chooser is cancelled first
-    listWindow()->setPathChooser([&](QWidget *parent, const QString &suggestion) {
+    listWindow()->exporter().setPathChooser([&](QWidget *parent, const QString &suggestion) {
         proposed = suggestion;
         [&] { QCOMPARE(parent, static_cast<QWidget *>(listWindow())); }();
         return answer;
@@ -242,7 +242,7 @@ void ExportTest::longExportShowsProgressAndCanBeCancelled()
     QFETCH(bool, byEscape);
     setWindow(0x0A141E28, 32); // 2^24 rows, about a gigabyte
     QVERIFY(openList());
-    listWindow()->setProgressDelay(0); // at the first progress, however fast the machine
+    listWindow()->exporter().setProgressDelay(0); // at the first progress, however fast the machine
     QSignalSpy finished(listWindow(), &SubnetListWindow::exportFinished);
     listWindow()->exportTo(path("huge.csv"));
     QProgressDialog *progress = nullptr;

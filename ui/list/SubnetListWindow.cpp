@@ -15,17 +15,13 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 
 #include <limits>
 
@@ -39,24 +35,6 @@ QString number(std::uint64_t value)
 QString dotted(std::uint32_t address)
 {
     return QString::fromStdString(dottedAddress(address));
-}
-
-// A file's size as a user reads it: three figures in decimal units, as file managers show
-// them ("576 MB", "1.16 GB", "4.55 MB", "325 字节").
-QString fileSize(qint64 bytes)
-{
-    if (bytes < 1000)
-        return QStringLiteral("%1 字节").arg(bytes);
-    static const char *const units[] = {"kB", "MB", "GB", "TB"};
-    double value = static_cast<double>(bytes) / 1000;
-    std::size_t unit = 0;
-    while (value >= 999.5 && unit + 1 < std::size(units)) {
-        value /= 1000;
-        ++unit;
-    }
-    const int decimals = value >= 99.95 ? 0 : value >= 9.995 ? 1 : 2;
-    return QLocale(QLocale::Chinese, QLocale::China).toString(value, 'f', decimals) + u' ' +
-           QLatin1String(units[unit]);
 }
 
 // The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
@@ -84,23 +62,14 @@ QString networkKind(NetworkClass kind)
            (kind == NetworkClass::DE ? QStringLiteral("地址块") : QStringLiteral("网络"));
 }
 
-QString askPath(QWidget *parent, const QString &proposed)
-{
-    QFileDialog dialog(parent, QStringLiteral("导出 CSV"), proposed,
-                       QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(proposed);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
 } // namespace
 
 SubnetListWindow::SubnetListWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_model(new TableModel(this)),
       m_parentInput(new QSpinBox(this)), m_heading(new QLabel(this)),
       m_view(new LargeTableView(this)), m_exportStatus(new QLabel(this)),
-      m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath)
+      m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)),
+      m_export(new TableExport(*this, QStringLiteral("子网列表"), QStringLiteral("listMessage")))
 {
     setObjectName(QStringLiteral("SubnetListWindow"));
     setWindowTitle(QStringLiteral("子网列表"));
@@ -216,6 +185,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     connect(m_view, &LargeTableView::customContextMenuRequested, this,
             [this](const QPoint &pos) { showMenu(m_view->viewport()->mapToGlobal(pos)); });
     connect(m_exportButton, &QPushButton::clicked, this, &SubnetListWindow::exportCsv);
+    connect(m_export, &TableExport::finished, this, &SubnetListWindow::exportDone);
 }
 
 SubnetListWindow *SubnetListWindow::showFor(TForm1 &form)
@@ -245,7 +215,7 @@ void SubnetListWindow::follow()
         m_exportStatus->clear();
     }
     setHeading(headingText());
-    m_exportButton->setEnabled(list.rowCount() > 0 && !m_export);
+    m_exportButton->setEnabled(list.rowCount() > 0 && !runningExport());
     const std::uint32_t holding = list.addressRow();
     // The same rows and the same holding subnet keep what the user selected and scrolled to.
     // The subnet is the cell a screen reader reads out for the row.
@@ -418,73 +388,32 @@ QString SubnetListWindow::proposedFileName() const
 
 void SubnetListWindow::exportCsv()
 {
-    if (m_export || m_model->rowCount() == 0)
+    if (runningExport() || m_list.rowCount() == 0)
         return;
-    QString folder = m_lastFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = m_choosePath(this, QDir(folder).filePath(proposedFileName()));
-    if (path.isEmpty())
-        return;
-    m_lastFolder = QFileInfo(path).absolutePath();
-    exportTo(path);
+    const QString path = m_export->choosePath(proposedFileName());
+    if (!path.isEmpty())
+        exportTo(path);
 }
 
 void SubnetListWindow::exportTo(const QString &path)
 {
-    if (m_export || m_model->rowCount() == 0)
+    if (runningExport() || m_list.rowCount() == 0)
         return;
-    m_export = new CsvExport(std::make_unique<SubnetTable>(m_list), path, this);
-    m_export->setChunkRows(m_exportChunkRows);
     m_exportedList = m_list;
     m_exportStatus->hide();
     m_exportStatus->clear();
     m_exportButton->setEnabled(false);
-
-    // Shown only when the export takes longer than m_progressDelay.
-    m_progress =
-        new QProgressDialog(QStringLiteral("正在把 %1 个子网导出到\n%2")
-                                .arg(number(m_list.rowCount()), QDir::toNativeSeparators(path)),
-                            QStringLiteral("取消"), 0, m_model->rowCount(), this);
-    m_progress->setWindowTitle(QStringLiteral("导出 CSV"));
-    m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setMinimumDuration(m_progressDelay);
-    m_progress->setAutoClose(false);
-    m_progress->setAutoReset(false);
-    m_progress->setValue(0);
-    connect(m_progress, &QProgressDialog::canceled, m_export, &CsvExport::cancel);
-    connect(m_export, &CsvExport::progress, this, [this](quint64 rows) {
-        if (m_progress)
-            m_progress->setValue(static_cast<int>(rows));
-    });
-    connect(m_export, &CsvExport::finished, this, &SubnetListWindow::exportDone);
-    m_export->start();
+    m_export->exportTo(std::make_unique<SubnetTable>(m_list), path);
 }
 
 void SubnetListWindow::exportDone(CsvExport::Result result)
 {
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
+    if (result == CsvExport::Result::Written) {
+        m_exportStatus->setText(m_export->doneText());
+        // Until the list shows something else (follow() hides it).
+        m_exportStatus->setVisible(m_exportedList == m_list);
     }
-    const QString error = m_export ? m_export->errorText() : QString();
-    if (m_export) {
-        if (result == CsvExport::Result::Written) {
-            m_exportStatus->setText(QStringLiteral("已导出 %1 个子网到 %2（%3）")
-                                        .arg(number(m_export->rowCount()),
-                                             QDir::toNativeSeparators(m_export->path()),
-                                             fileSize(m_export->bytesWritten())));
-            // Until the list shows something else (follow() hides it).
-            m_exportStatus->setVisible(m_exportedList == m_list);
-        }
-        m_export->deleteLater();
-    }
-    m_export = nullptr;
-    m_exportButton->setEnabled(m_model->rowCount() > 0);
-    if (result == CsvExport::Result::Failed)
-        showError(error);
+    m_exportButton->setEnabled(m_list.rowCount() > 0);
     emit exportFinished(result);
 }
 

@@ -2,17 +2,13 @@
 #pragma once
 
 #include "core/list/SubnetList.h"
-#include "ui/shared/CsvExport.h"
+#include "ui/shared/TableExport.h"
 
-#include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class LargeTableView;
 class QAction;
 class QLabel;
-class QProgressDialog;
 class QPushButton;
 class QSpinBox;
 class TForm1;
@@ -45,14 +41,9 @@ public:
     void exportCsv();
     void exportTo(const QString &path);
     QString proposedFileName() const;
-    using PathChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
-    void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
-    CsvExport *runningExport() const { return m_export; }
-    // How long an export runs before its progress dialog shows (half a second), and the
-    // rows it formats at a time (CsvExport::ChunkRows): a test makes a small list take the
-    // long path with them.
-    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
-    void setExportChunkRows(quint32 rows) { m_exportChunkRows = rows; }
+    // The export itself, its file chooser and its progress.
+    TableExport &exporter() const { return *m_export; }
+    CsvExport *runningExport() const { return m_export->running(); }
     // What the last export did, until the list changes: "已导出 … 个子网到 …（… MB）".
     QString exportStatusText() const;
 
@@ -87,12 +78,7 @@ private:
     QLabel *m_exportStatus;
     QPushButton *m_exportButton;
     QAction *m_manual; // 使用说明, F1
-    QPointer<CsvExport> m_export;
-    QPointer<QProgressDialog> m_progress;
-    PathChooser m_choosePath;
-    QString m_lastFolder;
-    int m_progressDelay = 500;
-    quint32 m_exportChunkRows = CsvExport::ChunkRows;
+    TableExport *m_export;
     SubnetList m_list;         // what the rows show
     SubnetList m_exportedList; // what the export status line speaks of
     std::uint32_t m_followedRow = 0;
