@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class LargeTableView;
@@ -16,6 +17,7 @@ class QSlider;
 class QSpinBox;
 class QTimer;
 class TForm1;
+class TableExport;
 class TableModel;
 
 // "IPv6 子网": an IPv6 address typed or pasted in any valid text, with its prefix length by
@@ -39,6 +41,16 @@ public:
     // The selected subnets as tab-separated lines under the column names, as Ctrl+C copies them.
     QString selectedSubnetsText() const;
 
+    // "导出 CSV…": every subnet of the split the list shows, as the list shows them, into a file
+    // the user chooses; a split of more than MaxExportRows subnets is refused with a warning
+    // that says how to export less.
+    void exportCsv();
+    QString proposedFileName() const;
+    TableExport &exporter() const { return *m_export; }
+    // 2^24 subnets, about 1.8 GB of CSV: as many as the longest list 子网列表 shows of a
+    // classful network. A spreadsheet takes far fewer; `split` streams any number.
+    static constexpr std::uint64_t MaxExportRows = std::uint64_t{1} << 24;
+
 private:
     void addressEdited();
     void prefixChanged(int prefix);
@@ -46,6 +58,7 @@ private:
     void showSubnets();
     void jump();
     void copySubnets();
+    void showListMenu(const QPoint &globalPos);
 
     QLineEdit *m_input;
     QLabel *m_reason;
@@ -60,6 +73,8 @@ private:
     QSpinBox *m_subnetLength;
     QLineEdit *m_jumpTo;
     QPushButton *m_jump;
+    QPushButton *m_exportButton;
+    TableExport *m_export;
     QLabel *m_listNote;
     TableModel *m_subnets;
     LargeTableView *m_list;
