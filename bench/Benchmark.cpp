@@ -468,12 +468,11 @@ void exportFigures()
         table::TextChunk chunk;
         chunk.append(table::Utf8Bom);
         writer.appendHeader(chunk);
-        for (std::uint32_t row = 0; row < list.rowCount(); ++row) {
-            writer.appendRow(chunk, row);
-            if (row % CsvExport::ChunkRows == CsvExport::ChunkRows - 1) {
-                sink += chunk.size();
-                chunk.clear();
-            }
+        for (std::uint32_t row = 0; row < list.rowCount(); row += CsvExport::ChunkRows) {
+            writer.appendRows(chunk, row,
+                              std::min(row + CsvExport::ChunkRows, list.rowCount()) - 1);
+            sink += chunk.size();
+            chunk.clear();
         }
         sink += chunk.size();
         formatMs.push_back(microseconds(Clock::now() - start) / 1000);

@@ -43,9 +43,9 @@ public:
         return false;
     }
 
-    // The fast path for writers of many rows. A table whose cells never hold a comma, a quote,
-    // a tab or a line break (addresses and numbers) says so; a writer then puts its cells down
-    // with writeRow() and quotes nothing.
+    // The fast path for writers of many rows. A table whose cells are ASCII and never hold a
+    // comma, a quote, a tab or a line break (addresses and numbers) says so; a writer then puts
+    // its cells down with writeRow(), quotes nothing and pads a terminal column a byte a column.
     virtual bool plainCells() const { return false; }
     // The most bytes writeRow() puts down for one row, spare bytes it may overwrite included;
     // 0 when the table has no fast path.

@@ -4,6 +4,7 @@
 #include "core/text/DisplayWidth.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ostream>
 
@@ -13,6 +14,14 @@ namespace {
 
 // The rows go out in chunks of this many bytes.
 constexpr std::size_t ChunkBytes = std::size_t{1} << 18;
+
+// Cells of plain rows are copied and padded in strides of this many bytes.
+constexpr std::size_t Stride = 32;
+constexpr std::array<char, Stride> Spaces = [] {
+    std::array<char, Stride> spaces{};
+    spaces.fill(' ');
+    return spaces;
+}();
 
 constexpr std::string_view lineEnd(Style style)
 {
@@ -73,6 +82,9 @@ void TextChunk::append(std::string_view text)
 TableWriter::TableWriter(Table &table, Style style)
     : m_table(table), m_style(style), m_fast(table.plainCells() && table.maxRowBytes() > 0)
 {
+    if (m_fast) {
+        m_rowBytes = table.maxRowBytes() + lineEnd(style).size();
+    }
     if (style != Style::Terminal)
         return;
     const auto names = table.columns();
@@ -83,10 +95,8 @@ TableWriter::TableWriter(Table &table, Style style)
         m_widths[column] = std::max(displayWidth(names[column]), widest);
         measure = measure || widest == 0;
     }
-    if (!measure || table.isEmpty())
-        return;
     // The last column is not padded: it needs no width.
-    for (std::uint64_t row = 0;; ++row) {
+    for (std::uint64_t row = 0; measure && !table.isEmpty(); ++row) {
         for (std::size_t column = 0; column + 1 < names.size(); ++column) {
             m_cell.clear();
             table.appendCell(m_cell, row, static_cast<int>(column));
@@ -95,16 +105,14 @@ TableWriter::TableWriter(Table &table, Style style)
         if (row == table.lastRow())
             break;
     }
+    if (m_fast)
+        for (const std::size_t width : m_widths)
+            m_rowBytes += width + 2;
 }
 
 std::size_t TableWriter::maxRowBytes() const
 {
-    if (!m_fast)
-        return 0;
-    std::size_t bytes = m_table.maxRowBytes() + lineEnd(m_style).size();
-    for (const std::size_t width : m_widths)
-        bytes += width + 2;
-    return bytes;
+    return m_rowBytes;
 }
 
 void TableWriter::appendHeader(TextChunk &out) const
@@ -127,32 +135,83 @@ void TableWriter::appendHeader(TextChunk &out) const
     out.append(line);
 }
 
-void TableWriter::appendRow(TextChunk &out, std::uint64_t row)
+void TableWriter::appendRows(TextChunk &out, std::uint64_t first, std::uint64_t last)
 {
-    if (!m_fast) {
-        appendCells(out, row);
-        return;
-    }
-    if (m_style == Style::Terminal) {
-        // Plain cells hold no tab: the row is cut into its cells at the tabs, then padded.
-        m_row.clear();
-        char *start = m_row.reserve(m_table.maxRowBytes());
-        m_row.setEnd(m_table.writeRow(start, row, '\t'));
-        m_cells.clear();
-        std::string_view rest = m_row.text();
-        for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;) {
-            m_cells.push_back(rest.substr(0, tab));
-            rest.remove_prefix(tab + 1);
+    if (m_fast && m_style != Style::Terminal) {
+        // Room for every row at once: the rows go down with no check between them.
+        char *at = out.reserve((m_table.maxRowBytes() + 2) * (last - first + 1));
+        for (std::uint64_t row = first;; ++row) {
+            at = m_table.writeRow(at, row, separator(m_style));
+            if (m_style == Style::Csv)
+                *at++ = '\r';
+            *at++ = '\n';
+            if (row == last)
+                break;
         }
-        m_cells.push_back(rest);
-        appendTerminalLine(out, m_cells);
+        out.setEnd(at);
         return;
     }
-    char *at = out.reserve(m_table.maxRowBytes() + 2);
-    at = m_table.writeRow(at, row, separator(m_style));
-    if (m_style == Style::Csv)
-        *at++ = '\r';
-    *at++ = '\n';
+    if (m_fast) {
+        appendPaddedRows(out, first, last);
+        return;
+    }
+    for (std::uint64_t row = first;; ++row) {
+        appendCells(out, row);
+        if (row == last)
+            break;
+    }
+}
+
+std::size_t TableWriter::rowsPerBatch() const
+{
+    constexpr std::size_t BatchBytes = std::size_t{1} << 16;
+    return m_fast ? std::max<std::size_t>(BatchBytes / maxRowBytes(), 1) : 1;
+}
+
+void TableWriter::appendPaddedRows(TextChunk &out, std::uint64_t first, std::uint64_t last)
+{
+    // Plain cells are ASCII and hold no tab. The rows are written first, with tabs between
+    // their cells, then each cell is copied to its column: reading back a row just written
+    // would wait for the writes to land, a batch later they have. Copies and pads go in strides
+    // of a fixed size, which the compiler makes a few moves each: their spare bytes are
+    // overwritten by the next cell, or lie past the row's end.
+    const auto rows = static_cast<std::size_t>(last - first + 1);
+    m_rowEnds.clear();
+    m_row.clear();
+    char *written = m_row.reserve(rows * m_table.maxRowBytes() + Stride);
+    for (std::uint64_t row = first;; ++row) {
+        written = m_table.writeRow(written, row, '\t');
+        m_rowEnds.push_back(written);
+        if (row == last)
+            break;
+    }
+    char *const start = out.reserve(rows * m_rowBytes + Stride);
+    char *at = start;
+    const char *cell = m_row.data();
+    for (const char *const end : m_rowEnds) {
+        char *const line = at;
+        for (std::size_t column = 0;; ++column) {
+            const char *tab = static_cast<const char *>(
+                std::memchr(cell, '\t', static_cast<std::size_t>(end - cell)));
+            if (!tab || column + 1 == m_widths.size())
+                tab = end;
+            const auto length = static_cast<std::size_t>(tab - cell);
+            for (std::size_t done = 0; done < length; done += Stride)
+                std::memcpy(at + done, cell + done, Stride);
+            at += length;
+            cell = tab + 1;
+            if (tab == end)
+                break;
+            const std::size_t pad = (length < m_widths[column] ? m_widths[column] - length : 0) + 2;
+            for (std::size_t done = 0; done < pad; done += Stride)
+                std::memcpy(at + done, Spaces.data(), Stride);
+            at += pad;
+        }
+        while (at > line && at[-1] == ' ') // empty cells at the end leave no spaces
+            --at;
+        *at++ = '\n';
+        cell = end;
+    }
     out.setEnd(at);
 }
 
@@ -227,12 +286,16 @@ void writeTable(std::ostream &out, Table &table, Style style)
         chunk.clear();
     };
     if (!table.isEmpty()) {
-        for (std::uint64_t row = 0; out; ++row) {
-            writer.appendRow(chunk, row);
+        const std::uint64_t batch = writer.rowsPerBatch();
+        for (std::uint64_t row = 0; out;) {
+            const std::uint64_t last =
+                table.lastRow() - row < batch ? table.lastRow() : row + batch - 1;
+            writer.appendRows(chunk, row, last);
             if (chunk.size() >= ChunkBytes)
                 flush();
-            if (row == table.lastRow())
+            if (last == table.lastRow())
                 break;
+            row = last + 1;
         }
     }
     flush();
@@ -244,11 +307,7 @@ std::string tableText(Table &table, Style style, const std::vector<RowSpan> &spa
     TextChunk text;
     writer.appendHeader(text);
     for (const RowSpan &span : spans)
-        for (std::uint64_t row = span.first;; ++row) {
-            writer.appendRow(text, row);
-            if (row == span.last)
-                break;
-        }
+        writer.appendRows(text, span.first, span.last);
     return std::string(text.text());
 }
 

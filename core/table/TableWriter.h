@@ -71,12 +71,16 @@ public:
     TableWriter(Table &table, Style style);
 
     void appendHeader(TextChunk &out) const;
-    void appendRow(TextChunk &out, std::uint64_t row);
-    // The most bytes appendRow() takes for any row, when the table has a fast path; 0 when it
-    // cannot tell.
+    // Rows first..last, ascending.
+    void appendRows(TextChunk &out, std::uint64_t first, std::uint64_t last);
+    // The most bytes a row takes, when the table has a fast path; 0 when it cannot tell.
     std::size_t maxRowBytes() const;
+    // How many rows to ask appendRows() for at a time: about 64 KiB of a fast table's rows, one
+    // row of another (whose rows may each be long).
+    std::size_t rowsPerBatch() const;
 
 private:
+    void appendPaddedRows(TextChunk &out, std::uint64_t first, std::uint64_t last);
     void appendCells(TextChunk &out, std::uint64_t row);
     void appendTerminalLine(TextChunk &out, const std::vector<std::string_view> &cells) const;
 
@@ -84,8 +88,10 @@ private:
     const Style m_style;
     const bool m_fast;
     std::vector<std::size_t> m_widths; // terminal columns
+    std::size_t m_rowBytes = 0;        // maxRowBytes()
     std::string m_cell;                // one cell, reused
-    TextChunk m_row;                   // one row before padding, reused
+    TextChunk m_row;                   // plain rows before they are padded, reused
+    std::vector<char *> m_rowEnds;     // where each of them ends in m_row
     std::vector<std::string_view> m_cells;
 };
 

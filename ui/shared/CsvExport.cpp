@@ -77,8 +77,12 @@ void CsvExport::format()
         // A chunk ends after chunkRows() rows, or once it holds ChunkBytes for a table whose
         // rows can be of any length.
         const quint64 end = m_rowCount - row > m_chunkRows ? row + m_chunkRows : m_rowCount;
-        for (; row < end && chunk.text.size() < ChunkBytes; ++row)
-            m_writer.appendRow(chunk.text, row);
+        const quint64 batch = m_writer.rowsPerBatch();
+        while (row < end && chunk.text.size() < ChunkBytes) {
+            const quint64 last = std::min(end, row + batch) - 1;
+            m_writer.appendRows(chunk.text, row, last);
+            row = last + 1;
+        }
         chunk.endRow = row;
         {
             std::lock_guard lock(m_lock);
