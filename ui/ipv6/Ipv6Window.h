@@ -25,7 +25,8 @@ class TableModel;
 // names, bits and, from a MAC address, its EUI-64 interface identifier and SLAAC address. A
 // text that is no address says why and leaves the results as they were. Below, the prefix
 // split at a longer length as a list of up to 2^64 subnets, with a 跳到 field that takes a
-// subnet number or an address. One per main window, non-modal, closed by Esc.
+// subnet number or an address; its rows are copied and exported as 子网列表's are. One per
+// main window, non-modal, closed by Esc.
 class Ipv6Window : public QWidget
 {
     Q_OBJECT
