@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/list/SubnetList.h"
 
+#include "core/address/IpAddress.h"
+
 #include <stdexcept>
 
 namespace {
@@ -59,6 +61,11 @@ SubnetRow SubnetList::row(std::uint32_t index) const
     row.hosts = hostsPerSubnet();
     row.classicCounted = m_rowCount == 1 || (index != 0 && index != m_rowCount - 1);
     return row;
+}
+
+IpPrefix SubnetList::subnet(std::uint32_t index) const
+{
+    return IpPrefix(IpAddress::v4(row(index).network), m_prefix);
 }
 
 std::uint32_t SubnetList::addressRow() const

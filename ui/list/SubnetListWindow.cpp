@@ -2,6 +2,7 @@
 #include "ui/list/SubnetListWindow.h"
 
 #include "core/address/DottedAddress.h"
+#include "core/address/IpAddress.h"
 #include "core/list/SubnetCells.h"
 #include "core/list/SubnetTable.h"
 #include "core/table/TableWriter.h"
@@ -351,9 +352,9 @@ void SubnetListWindow::applyRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const std::uint32_t network = m_list.row(static_cast<std::uint32_t>(row)).network;
+    const IpPrefix subnet = m_list.subnet(static_cast<std::uint32_t>(row));
     // The window refreshes once for the four octets, and the list follows it then.
-    m_form.setAddress(network);
+    m_form.setAddress(subnet.network().v4Value());
 }
 
 void SubnetListWindow::showMenu(const QPoint &globalPos)
