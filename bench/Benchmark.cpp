@@ -10,7 +10,8 @@
 #include "PeakMemory.h"
 #include "Samples.h"
 #include "core/calc/SubnetCalculator.h"
-#include "core/list/SubnetRecords.h"
+#include "core/list/SubnetTable.h"
+#include "core/table/TableWriter.h"
 #include "reference/SubnetReference.h"
 #include "ui/WindowFeatures.h"
 #include "ui/app/TApplication.h"
@@ -422,7 +423,7 @@ void exportFigures()
     QByteArray bytes;
     for (int i = 0; i < Runs; ++i) {
         QFile::remove(exported);
-        CsvExport job(std::make_unique<SubnetCsvRecords>(list), exported);
+        CsvExport job(std::make_unique<SubnetTable>(list), exported);
         QEventLoop loop;
         QObject::connect(&job, &CsvExport::finished, &loop, &QEventLoop::quit);
         auto start = Clock::now();
@@ -455,24 +456,27 @@ void exportFigures()
                 "(target 2); plain write with fsync %.0f ms: ratio %.2f (medians of %d)\n",
                 double(bytes.size()) / 1e6, e, p, e / p, s, e / s, Runs);
 
-    // The parts: formatting the records into memory (the core alone, through the records the
+    // The parts: formatting the records into memory (the core alone, through the writer the
     // export asks row by row), and QSaveFile's fdatasync at commit, which the plain write with
     // fsync also pays.
-    const auto buffer = std::make_unique<char[]>(CsvExport::ChunkRows * MaxRecordBytes);
     std::vector<double> formatMs;
     for (int i = 0; i < Runs; ++i) {
         const auto start = Clock::now();
         std::size_t sink = 0;
-        SubnetCsvRecords records(list);
-        for (std::uint32_t row = 0; row < records.rowCount(); row += CsvExport::ChunkRows) {
-            char *out = buffer.get();
-            for (std::uint32_t r = row; r < row + CsvExport::ChunkRows; ++r)
-                out = records.write(out, r);
-            sink += static_cast<std::size_t>(out - buffer.get());
+        SubnetTable rows(list);
+        table::TableWriter writer(rows, table::Style::Csv);
+        table::TextChunk chunk;
+        chunk.append(table::Utf8Bom);
+        writer.appendHeader(chunk);
+        for (std::uint32_t row = 0; row < list.rowCount(); row += CsvExport::ChunkRows) {
+            writer.appendRows(chunk, row,
+                              std::min(row + CsvExport::ChunkRows, list.rowCount()) - 1);
+            sink += chunk.size();
+            chunk.clear();
         }
+        sink += chunk.size();
         formatMs.push_back(microseconds(Clock::now() - start) / 1000);
-        if (sink + Utf8Bom.size() + records.header().size() !=
-            static_cast<std::size_t>(bytes.size()))
+        if (sink != static_cast<std::size_t>(bytes.size()))
             std::puts("export    formatting gave other bytes");
     }
     std::printf(

@@ -7,7 +7,7 @@
 //   split      `split 10.0.0.0/8 32 --csv` (2^24 rows) into a file against the list window's
 //              export of the same rows, and its peak memory against a split of 256 rows
 
-#include "core/list/SubnetRecords.h"
+#include "core/list/SubnetTable.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
@@ -199,7 +199,7 @@ void splitFigures(const std::string &program)
         splitMs.push_back(
             runCommand(program, {"split", "10.0.0.0/8", "32", "--csv"}, split.c_str()).wallMs);
         QFile::remove(exported);
-        CsvExport job(std::make_unique<SubnetCsvRecords>(list), exported);
+        CsvExport job(std::make_unique<SubnetTable>(list), exported);
         QEventLoop loop;
         QObject::connect(&job, &CsvExport::finished, &loop, &QEventLoop::quit);
         const auto start = Clock::now();

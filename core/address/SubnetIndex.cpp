@@ -29,7 +29,7 @@ std::uint64_t lastSubnetIndex(const IpPrefix &parent, int length)
 
 IpPrefix nthSubnet(const IpPrefix &parent, int length, std::uint64_t index)
 {
-    assert(index <= lastSubnetIndex(parent, length));
+    assert(length - parent.length() > 64 || index <= lastSubnetIndex(parent, length));
     const int hostBits = widthOf(parent.family()) - length;
     // A /0 split at /0 has only subnet 0, and a shift by 128 is undefined.
     const Bits offset = hostBits >= 128 ? 0 : Bits{index} << hostBits;

@@ -13,7 +13,8 @@
 
 // The number of the last subnet: 2^(length - parent.length()) - 1.
 std::uint64_t lastSubnetIndex(const IpPrefix &parent, int length);
-// The subnet numbered `index` (at most lastSubnetIndex()).
+// The subnet numbered `index` (at most lastSubnetIndex()); of a split of more than 64 bits, one of
+// its first 2^64 subnets.
 IpPrefix nthSubnet(const IpPrefix &parent, int length, std::uint64_t index);
 // The number of the subnet that holds `address`, or nothing when the parent does not hold it.
 std::optional<std::uint64_t> subnetIndexOf(const IpPrefix &parent, int length, IpAddress address);

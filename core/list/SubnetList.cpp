@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/list/SubnetList.h"
 
+#include "core/address/IpAddress.h"
+
 #include <stdexcept>
 
 namespace {
@@ -61,9 +63,20 @@ SubnetRow SubnetList::row(std::uint32_t index) const
     return row;
 }
 
+IpPrefix SubnetList::subnet(std::uint32_t index) const
+{
+    return IpPrefix(IpAddress::v4(row(index).network), m_prefix);
+}
+
 std::uint32_t SubnetList::addressRow() const
 {
     if (m_rowCount == 0)
         return 0;
     return (m_address >> hostBits()) & (m_rowCount - 1);
+}
+
+bool SubnetList::hasSameRows(const SubnetList &other) const
+{
+    return m_rowCount == other.m_rowCount && m_prefix == other.m_prefix &&
+           m_parentPrefix == other.m_parentPrefix && m_parent == other.m_parent;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class IpPrefix; // core/address/IpAddress.h
+
 // Every subnet of a parent block that holds an address, at a given prefix length.
 //
 // The parent is the address's network at a shorter prefix: by default its classful network
@@ -56,8 +58,13 @@ public:
     std::uint32_t rowCount() const { return m_rowCount; }
     // Row `index` (< rowCount()).
     SubnetRow row(std::uint32_t index) const;
+    // The subnet of row `index` as the prefix type both families share.
+    IpPrefix subnet(std::uint32_t index) const;
     // The row of the subnet that holds address() (0 when there are no rows).
     std::uint32_t addressRow() const;
+
+    // The same rows as `other`, cell for cell (`other` may hold another address of them).
+    bool hasSameRows(const SubnetList &other) const;
 
     bool operator==(const SubnetList &) const = default;
 

@@ -4,7 +4,7 @@
 #include "core/address/DottedAddress.h"
 #include "core/address/Ipv6Text.h"
 #include "core/plan/Sizing.h"
-#include "core/table/CsvRecords.h"
+#include "core/table/TableWriter.h"
 
 #include <charconv>
 #include <cstdio>
@@ -201,7 +201,7 @@ void PlanResultTable::appendLine(std::string &out, std::size_t line, bool csv) c
         if (!text)
             appendLineCell(out, cells, m_result.family, column);
         else if (csv)
-            appendCsvField(out, *text);
+            table::appendCsvField(out, *text);
         else
             appendTsvText(out, *text);
     }

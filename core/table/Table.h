@@ -29,9 +29,23 @@ public:
     // Appends the text of one cell (row within 0..lastRow(), column within columns()).
     virtual void appendCell(std::string &out, std::uint64_t row, int column) const = 0;
 
-    // The fast path for writers of many rows. A table whose cells never hold a comma, a quote,
-    // a tab or a line break (addresses and numbers) says so; a writer then puts its cells down
-    // with writeRow() and quotes nothing.
+    // Why a row is set apart (a view greys it and shows the reason as its tooltip), or
+    // nothing: the subnet list's first and last rows under the classic count.
+    virtual std::string rowNote(std::uint64_t row) const
+    {
+        (void)row;
+        return {};
+    }
+    // Whether a column holds numbers (a view aligns them to the right).
+    virtual bool isNumeric(int column) const
+    {
+        (void)column;
+        return false;
+    }
+
+    // The fast path for writers of many rows. A table whose cells are ASCII and never hold a
+    // comma, a quote, a tab or a line break (addresses and numbers) says so; a writer then puts
+    // its cells down with writeRow(), quotes nothing and pads a terminal column a byte a column.
     virtual bool plainCells() const { return false; }
     // The most bytes writeRow() puts down for one row, spare bytes it may overwrite included;
     // 0 when the table has no fast path.

@@ -3,8 +3,8 @@
 // output of plan and split, and the exit statuses with their messages.
 
 #include "cli/CommandLine.h"
-#include "cli/TextTable.h"
 #include "core/RowName.h"
+#include "core/text/DisplayWidth.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // integer reference model for each subnet), for every prefix and one address of each class.
 
 #include "core/list/SubnetCells.h"
-#include "core/list/SubnetRecords.h"
+#include "core/list/SubnetTable.h"
+#include "core/table/TableWriter.h"
 #include "reference/SubnetReference.h"
 
 #include <gtest/gtest.h>
@@ -216,70 +217,25 @@ TEST(SubnetListTest, Slash31AndSlash32UseEveryAddress)
     EXPECT_EQ(subnetCellText(r32, 32, Hosts), "1");
 }
 
-TEST(SubnetListTest, CsvRecordsFollowRfc4180)
-{
-    const SubnetList list(0xC0A80182, 26, 24);
-    std::string csv;
-    appendCsvHeader(csv);
-    appendCsvRecord(csv, list.row(1), 26);
-    EXPECT_EQ(csv, "序号,子网,第一个可用地址,最后一个可用地址,广播地址,可用主机数\r\n"
-                   "1,192.168.1.64/26,192.168.1.65,192.168.1.126,192.168.1.127,62\r\n");
-}
-
-// The export's fast writer against the plain record, on every list of a few addresses:
-// consecutive rows, a random walk, and rows whose octets cross 255.
-TEST(SubnetListTest, FastCsvWriterGivesTheSameRecords)
-{
-    std::mt19937 random(11);
-    for (const ClassCase &c : Classes) {
-        const int networkBits = reference::networkBitsOf(c.address >> 24);
-        for (int prefix = networkBits; prefix <= 32; ++prefix) {
-            const SubnetList list(c.address, prefix, networkBits);
-            CsvRecordWriter writer;
-            std::uniform_int_distribution<std::uint32_t> any(0, list.rowCount() - 1);
-            for (int i = 0; i < 600; ++i) {
-                const std::uint32_t index =
-                    i < 300 ? std::min<std::uint32_t>(static_cast<std::uint32_t>(i), any.max())
-                            : any(random);
-                const SubnetRow row = list.row(index);
-                std::string plain;
-                appendCsvRecord(plain, row, prefix);
-                char buffer[MaxRecordBytes];
-                ASSERT_EQ(std::string(buffer, writer.write(buffer, row, prefix)), plain)
-                    << c.name << " /" << prefix << " row " << index;
-            }
-        }
-    }
-}
-
-// What the export writes: the list's header and each row's record, from a copy of the list.
-TEST(SubnetListTest, ExportRecordsAreTheListsRows)
+// What the export, `split` and the clipboard write of the list: its header, its rows and the
+// rows the classic count leaves out, from a copy of the list.
+TEST(SubnetListTest, TableOfTheList)
 {
     auto list = std::make_unique<SubnetList>(0xC0A80182, 26, 24);
-    SubnetCsvRecords records(*list);
-    const SubnetList copy = *list;
+    SubnetTable rows(*list);
     list.reset();
 
-    std::string header;
-    appendCsvHeader(header);
-    EXPECT_EQ(records.header(), header);
-    ASSERT_EQ(records.rowCount(), 4U);
-    for (std::uint32_t row = 0; row < records.rowCount(); ++row) {
-        std::string plain;
-        appendCsvRecord(plain, copy.row(row), 26);
-        std::string buffer(records.maxRecordBytes(), '\0');
-        EXPECT_EQ(std::string(buffer.data(), records.write(buffer.data(), row)), plain);
-    }
-}
-
-TEST(SubnetListTest, TsvLinesPasteAsColumns)
-{
-    const SubnetList list(0xC0A80182, 26, 24);
-    std::string tsv;
-    appendTsvHeader(tsv);
-    appendTsvRecord(tsv, list.row(3), 26);
-    EXPECT_EQ(tsv, "序号\t子网\t第一个可用地址\t最后一个可用地址\t广播地址\t可用主机数\n"
-                   "3\t192.168.1.192/26\t192.168.1.193\t192.168.1.254\t192.168.1.255\t62\n");
+    EXPECT_EQ(table::tableText(rows, table::Style::Csv, {{1, 1}}),
+              "序号,子网,第一个可用地址,最后一个可用地址,广播地址,可用主机数\r\n"
+              "1,192.168.1.64/26,192.168.1.65,192.168.1.126,192.168.1.127,62\r\n");
+    EXPECT_EQ(table::tableText(rows, table::Style::Tsv, {{3, 3}}),
+              "序号\t子网\t第一个可用地址\t最后一个可用地址\t广播地址\t可用主机数\n"
+              "3\t192.168.1.192/26\t192.168.1.193\t192.168.1.254\t192.168.1.255\t62\n");
+    EXPECT_EQ(rows.lastRow(), 3U);
+    EXPECT_NE(rows.rowNote(0).find("全 0 子网"), std::string::npos);
+    EXPECT_EQ(rows.rowNote(1), "");
+    EXPECT_NE(rows.rowNote(3).find("全 1 子网"), std::string::npos);
+    EXPECT_TRUE(SubnetTable(SubnetList(0xC0A80182, 20, 24)).isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "ListFixture.h"
 #include "TestMain.h"
 
+#include "core/table/StoredTable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -120,8 +122,8 @@ private:
     {
         setWindow(0xAC100504, 32);
         QVERIFY(openList());
-        listWindow()->setProgressDelay(0);
-        listWindow()->setExportChunkRows(64);
+        listWindow()->exporter().setProgressDelay(0);
+        listWindow()->exporter().setChunkRows(64);
         m_outcome = std::make_unique<QSignalSpy>(listWindow(), &SubnetListWindow::exportFinished);
         listWindow()->exportTo(path(file));
         CsvExport *running = listWindow()->runningExport();
@@ -173,7 +175,7 @@ void ExportTest::buttonProposesANameFromNetworkAndPrefix()
     QVERIFY(openList());
     QString proposed;
     QString answer; // the chooser is cancelled first
-    listWindow()->setPathChooser([&](QWidget *parent, const QString &suggestion) {
+    listWindow()->exporter().setPathChooser([&](QWidget *parent, const QString &suggestion) {
         proposed = suggestion;
         [&] { QCOMPARE(parent, static_cast<QWidget *>(listWindow())); }();
         return answer;
@@ -240,7 +242,7 @@ void ExportTest::longExportShowsProgressAndCanBeCancelled()
     QFETCH(bool, byEscape);
     setWindow(0x0A141E28, 32); // 2^24 rows, about a gigabyte
     QVERIFY(openList());
-    listWindow()->setProgressDelay(0); // at the first progress, however fast the machine
+    listWindow()->exporter().setProgressDelay(0); // at the first progress, however fast the machine
     QSignalSpy finished(listWindow(), &SubnetListWindow::exportFinished);
     listWindow()->exportTo(path("huge.csv"));
     QProgressDialog *progress = nullptr;
@@ -382,25 +384,26 @@ void ExportTest::unwritablePathGivesAMessageAndWritesNothing()
     QCOMPARE(filesInFolder(), QStringList{QStringLiteral("blocker")});
 }
 
-// The export of another table (the planner's), whose records are longer than a subnet's: it
-// takes fewer rows a chunk, so that a chunk's buffer stays about ChunkBytes, and writes each
-// record whole.
+// The export of another table (the planner's), whose records are longer than a subnet's and
+// need quoting: a chunk is cut once it holds about ChunkBytes, so that the buffers stay small
+// however long the records are, and each record is written whole.
 void ExportTest::anyTableWithLongRecordsReadsBack()
 {
-    auto records = std::make_unique<PreparedCsvRecords>("名称,说明\r\n");
-    std::string expected = std::string(Utf8Bom) + "名称,说明\r\n";
+    auto rows = std::make_unique<table::StoredTable>(std::vector<std::string>{"名称", "说明"});
+    std::string expected = std::string(table::Utf8Bom) + "名称,说明\r\n";
     for (const char fill : {'a', 'b', 'c', 'd', 'e'}) {
-        const std::string record = "\"" + std::string(1'500'000, fill) + "\",x\r\n";
-        records->add(record);
-        expected += record;
+        const std::string name = std::string(1'500'000, fill) + ",";
+        rows->addRow({name, "x"});
+        expected += "\"" + name + "\",x\r\n";
     }
-    CsvExport job(std::move(records), path("long.csv"));
-    QCOMPARE(job.chunkRows(), quint32(2)); // 4 MiB of room
-
+    CsvExport job(std::move(rows), path("long.csv"));
+    QSignalSpy progress(&job, &CsvExport::progress);
     QSignalSpy finished(&job, &CsvExport::finished);
     job.start();
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().value<CsvExport::Result>(), CsvExport::Result::Written);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.first().first().value<quint64>(), quint64(3)); // 4.5 MB: the first chunk
     QFile file(path("long.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == QByteArray::fromStdString(expected));

@@ -2,20 +2,30 @@
 // The IPv6 window through the real widgets: opening it, typing addresses that update the
 // results at once, refused texts that change nothing, the prefix by spin box, slider and
 // text, the bits with the prefix boundary, EUI-64 from a MAC address, copying, and the list
-// of subnets at a longer prefix with its 跳到 field.
+// of subnets at a longer prefix with its 跳到 field, its copy and its export.
 
 #include "TestMain.h"
 #include "WindowFixture.h"
 
 #include "ui/ipv6/Ipv6Window.h"
 #include "ui/shared/LargeTableView.h"
+#include "ui/shared/TableExport.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMetaEnum>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -43,6 +53,9 @@ private slots:
     void jumpToNumberOrAddress_data();
     void jumpToNumberOrAddress();
     void copySelectedSubnets();
+    void exportWritesTheListOrSaysWhyNot_data();
+    void exportWritesTheListOrSaysWhyNot();
+    void contextMenuCopiesTheSelection();
 
 private:
     // Ctrl+Shift+6 in the main window, made active first as the window manager would.
@@ -486,6 +499,103 @@ void Ipv6WindowTest::copySelectedSubnets()
              QStringLiteral("序号\t子网\t第一个地址\t最后一个地址\n"
                             "1\t2001:db8::1/128\t2001:db8::1\t2001:db8::1\n"
                             "2\t2001:db8::2/128\t2001:db8::2\t2001:db8::2\n"));
+}
+
+void Ipv6WindowTest::exportWritesTheListOrSaysWhyNot_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("proposed"); // the file name the chooser is offered; empty: none
+    QTest::addColumn<QByteArray>("file");  // what the file holds; for a refusal, the warning
+
+    QTest::newRow("four subnets") << "2001:db8::1/126" << 128 << "2001-db8--_128.csv"
+                                  << QByteArray("\xEF\xBB\xBF序号,子网,第一个地址,最后一个地址\r\n"
+                                                "0,2001:db8::/128,2001:db8::,2001:db8::\r\n"
+                                                "1,2001:db8::1/128,2001:db8::1,2001:db8::1\r\n"
+                                                "2,2001:db8::2/128,2001:db8::2,2001:db8::2\r\n"
+                                                "3,2001:db8::3/128,2001:db8::3,2001:db8::3\r\n");
+    QTest::newRow("one more bit than the limit")
+        << "2001:db8::/103" << 128 << QString()
+        << QStringLiteral(
+               "2001:db8::/103 分成 /128 共有 33,554,432 个子网，超过了导出的上限 "
+               "16,777,216 个（约 1.8 GB）。\n把子网长度设为 /127 或更短即可导出全部子网")
+               .toUtf8();
+    QTest::newRow("2^64 subnets")
+        << "::/0" << 64 << QString()
+        << QStringLiteral("::/0 分成 /64 共有 18,446,744,073,709,551,616 个子网").toUtf8();
+}
+
+// The chooser is offered a name from the split; a split too long for a file is refused before
+// any file is asked for, with a warning that says how to export less.
+void Ipv6WindowTest::exportWritesTheListOrSaysWhyNot()
+{
+    QFETCH(QString, address);
+    QFETCH(int, length);
+    QFETCH(QString, proposed);
+    QFETCH(QByteArray, file);
+    Ipv6Window *window = openIpv6();
+    QVERIFY(window);
+    split(window, address, length);
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("list.csv"));
+    QString offered;
+    window->exporter().setPathChooser([&](QWidget *, const QString &name) {
+        offered = name;
+        return chosen;
+    });
+    QSignalSpy finished(&window->exporter(), &TableExport::finished);
+    QTest::mouseClick(in<QPushButton>(window, QStringLiteral("exportButton")), Qt::LeftButton);
+    if (proposed.isEmpty()) {
+        QVERIFY(offered.isEmpty());
+        auto *warning = window->findChild<QMessageBox *>(QStringLiteral("ipv6Message"));
+        QVERIFY(warning);
+        // The warning breaks its lines where it likes: compared without white space.
+        const auto words = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+        QVERIFY2(words(warning->text()).contains(words(QString::fromUtf8(file))),
+                 qPrintable(warning->text()));
+        warning->close();
+        QVERIFY(QDir(folder.path()).isEmpty());
+        return;
+    }
+    QCOMPARE(QFileInfo(offered).fileName(), proposed);
+    QVERIFY(finished.count() == 1 || finished.wait());
+    QCOMPARE(finished.first().first().value<CsvExport::Result>(), CsvExport::Result::Written);
+    QFile written(chosen);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), file);
+    QVERIFY(in<QLabel>(window, QStringLiteral("listNote"))
+                ->text()
+                .startsWith(QStringLiteral("已导出 4 个子网到 ")));
+}
+
+void Ipv6WindowTest::contextMenuCopiesTheSelection()
+{
+    Ipv6Window *window = openIpv6();
+    QVERIFY(window);
+    LargeTableView *list = split(window, QStringLiteral("2001:db8::/127"), 128);
+    QTRY_COMPARE(list->rowCount(), 2);
+    list->setCurrentRow(1);
+    QGuiApplication::clipboard()->clear();
+    QStringList entries;
+    QTimer::singleShot(0, window, [&entries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            entries << action->text();
+            if (action->text() == QStringLiteral("复制选中的行"))
+                action->trigger();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                            list->viewport()->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(list->viewport(), &event);
+    QCOMPARE(entries, (QStringList{QStringLiteral("复制选中的行"), QStringLiteral("全选"),
+                                   QString(), QStringLiteral("导出 CSV…")}));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("序号\t子网\t第一个地址\t最后一个地址\n"
+                            "1\t2001:db8::1/128\t2001:db8::1\t2001:db8::1\n"));
 }
 
 TOLVANE_TEST_MAIN(Ipv6WindowTest)

@@ -8,7 +8,6 @@
 #include "WindowFixture.h"
 
 #include "ui/list/SubnetListWindow.h"
-#include "ui/list/SubnetTableModel.h"
 
 #include <QStringList>
 

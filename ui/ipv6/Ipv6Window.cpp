@@ -2,11 +2,14 @@
 #include "ui/ipv6/Ipv6Window.h"
 
 #include "core/address/SubnetIndex.h"
-#include "ui/ipv6/Ipv6SubnetModel.h"
+#include "core/list/SplitTable.h"
+#include "core/table/TableWriter.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
+#include "ui/shared/TableExport.h"
+#include "ui/shared/TableModel.h"
 #include "ui/shared/WindowMenu.h"
 
 #include <QBoxLayout>
@@ -16,6 +19,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -50,9 +55,11 @@ Ipv6Window::Ipv6Window(TForm1 &form)
       m_copyCanonical(new QPushButton(QStringLiteral("复制规范形式"), this)),
       m_copyNetwork(new QPushButton(QStringLiteral("复制网络"), this)),
       m_subnetLength(new QSpinBox(this)), m_jumpTo(new QLineEdit(this)),
-      m_jump(new QPushButton(QStringLiteral("跳到"), this)), m_listNote(new QLabel(this)),
-      m_subnets(new Ipv6SubnetModel(this)), m_list(new LargeTableView(this)),
-      m_listTimer(new QTimer(this))
+      m_jump(new QPushButton(QStringLiteral("跳到"), this)),
+      m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)),
+      m_export(new TableExport(*this, QStringLiteral("IPv6 子网"), QStringLiteral("ipv6Message"))),
+      m_listNote(new QLabel(this)), m_subnets(new TableModel(this)),
+      m_list(new LargeTableView(this)), m_listTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Ipv6Window"));
     setWindowTitle(QStringLiteral("IPv6 子网"));
@@ -159,6 +166,13 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     m_jumpTo->setToolTip(QStringLiteral("子网的序号（从 0 起），或一个地址：跳到包含它的子网"));
     m_jump->setObjectName(QStringLiteral("jump"));
     m_jump->setAutoDefault(false);
+    m_exportButton->setObjectName(QStringLiteral("exportButton"));
+    m_exportButton->setAccessibleName(QStringLiteral("导出 CSV"));
+    m_exportButton->setToolTip(
+        QStringLiteral("把列表的全部子网保存为 CSV 文件（UTF-8），可用电子表格打开；"
+                       "最多 %1 个子网")
+            .arg(QLocale(QLocale::Chinese, QLocale::China).toString(qulonglong{MaxExportRows})));
+    m_exportButton->setAutoDefault(false);
     m_listNote->setObjectName(QStringLiteral("listNote"));
     m_listNote->setTextFormat(Qt::PlainText);
     m_listNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -169,6 +183,7 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setHintedRows(8);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     const QFontMetrics metrics(font());
     const int addressWidth = metrics.horizontalAdvance(QString(39, u'f')) + 12;
     m_list->setColumnWidth(0, metrics.horizontalAdvance(QString(20, u'0')) + 12);
@@ -186,6 +201,8 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     listBar->addWidget(jumpLabel);
     listBar->addWidget(m_jumpTo, 1);
     listBar->addWidget(m_jump);
+    listBar->addSpacing(12);
+    listBar->addWidget(m_exportButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -216,6 +233,14 @@ Ipv6Window::Ipv6Window(TForm1 &form)
     connect(m_jump, &QPushButton::clicked, this, &Ipv6Window::jump);
     connect(m_jumpTo, &QLineEdit::returnPressed, this, &Ipv6Window::jump);
     connect(m_list, &LargeTableView::copyRequested, this, &Ipv6Window::copySubnets);
+    connect(m_list, &LargeTableView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showListMenu(m_list->viewport()->mapToGlobal(pos)); });
+    connect(m_exportButton, &QPushButton::clicked, this, &Ipv6Window::exportCsv);
+    connect(m_export, &TableExport::finished, this, [this](CsvExport::Result result) {
+        m_exportButton->setEnabled(true);
+        if (result == CsvExport::Result::Written)
+            m_listNote->setText(m_export->doneText());
+    });
     m_listTimer->setSingleShot(true);
     // The list follows once the keys pause: painting its rows again would take more than the
     // key itself, which shows its results at once.
@@ -307,7 +332,11 @@ void Ipv6Window::showSubnets()
     // At most 64 bits longer, so that every subnet has a 64-bit 序号.
     m_subnetLength->setRange(parent.length(), std::min(128, parent.length() + 64));
     // The same split (another address in the prefix, a MAC address) keeps its rows.
-    m_subnets->setSplit(parent, m_subnetLength->value());
+    if (!(parent == m_splitParent) || m_subnetLength->value() != m_splitLength) {
+        m_splitParent = parent;
+        m_splitLength = m_subnetLength->value();
+        m_subnets->setTable(std::make_unique<SplitTable>(parent, m_splitLength, false));
+    }
     m_listNote->setText(
         QStringLiteral("%1 分成 /%2：共 %3 个子网，显示序号 %4 到 %5")
             .arg(QString::fromStdString(prefixText(parent)))
@@ -325,16 +354,16 @@ void Ipv6Window::jump()
     if (!m_address)
         return;
     const QString text = m_jumpTo->text().trimmed();
-    const IpPrefix &parent = m_subnets->parentPrefix();
-    const int length = m_subnets->length();
+    const IpPrefix &parent = m_splitParent;
+    const int length = m_splitLength;
+    const std::uint64_t lastIndex = m_subnets->table()->lastRow();
     std::optional<std::uint64_t> index = readSubnetIndex(text.toStdString());
     // Digits alone are a number, also one past 2^64 - 1, never an address.
     const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
         return c >= u'0' && c <= u'9';
     });
-    if ((index && *index > m_subnets->lastIndex()) || (digits && !index)) {
-        m_listNote->setText(
-            QStringLiteral("序号 %1 超出 0..%2").arg(text).arg(m_subnets->lastIndex()));
+    if ((index && *index > lastIndex) || (digits && !index)) {
+        m_listNote->setText(QStringLiteral("序号 %1 超出 0..%2").arg(text).arg(lastIndex));
         return;
     }
     if (!index) {
@@ -364,20 +393,11 @@ QString Ipv6Window::selectedSubnetsText() const
     const QList<LargeTableView::RowSpan> spans = m_list->selectedRowSpans();
     if (spans.isEmpty())
         return {};
-    const int columns = m_subnets->columnCount();
-    QString text;
-    auto addLine = [&text, columns](auto cell) {
-        for (int column = 0; column < columns; ++column)
-            text += cell(column) + (column + 1 < columns ? u'\t' : u'\n');
-    };
-    addLine(
-        [this](int column) { return m_subnets->headerData(column, Qt::Horizontal).toString(); });
+    std::vector<table::RowSpan> rows;
     for (const LargeTableView::RowSpan &span : spans)
-        for (int row = span.first; row <= span.last; ++row)
-            addLine([this, row](int column) {
-                return m_subnets->index(row, column).data().toString();
-            });
-    return text;
+        rows.push_back({m_subnets->tableRow(span.first), m_subnets->tableRow(span.last)});
+    SplitTable split(m_splitParent, m_splitLength, false);
+    return QString::fromStdString(table::tableText(split, table::Style::Tsv, rows));
 }
 
 void Ipv6Window::copySubnets()
@@ -391,6 +411,61 @@ void Ipv6Window::copySubnets()
         return;
     }
     QGuiApplication::clipboard()->setText(selectedSubnetsText());
+}
+
+void Ipv6Window::showListMenu(const QPoint &globalPos)
+{
+    QMenu menu(this);
+    const bool rows = m_list->rowCount() > 0;
+    QAction *copy = menu.addAction(QStringLiteral("复制选中的行"), this, &Ipv6Window::copySubnets);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(m_list->selectedRowCount() > 0);
+    QAction *all = menu.addAction(QStringLiteral("全选"), m_list, &LargeTableView::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(rows);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("导出 CSV…"), this, &Ipv6Window::exportCsv)
+        ->setEnabled(m_exportButton->isEnabled() && rows);
+    menu.exec(globalPos);
+}
+
+QString Ipv6Window::proposedFileName() const
+{
+    // ":" is no part of a file name on every system, and some file managers take it as a drive.
+    QString network = fromUtf8(canonicalText(m_splitParent.network()));
+    network.replace(u':', u'-');
+    return QStringLiteral("%1_%2.csv").arg(network).arg(m_splitLength);
+}
+
+void Ipv6Window::exportCsv()
+{
+    m_listTimer->stop();
+    showSubnets(); // the split shown now, not the one of before the last key
+    if (m_export->running() || m_splitLength < 0)
+        return;
+    const std::uint64_t last = m_subnets->table()->lastRow();
+    if (last >= MaxExportRows) {
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        openWarning(
+            *this, QStringLiteral("IPv6 子网"),
+            QStringLiteral("%1 分成 /%2 共有 %3 个子网，超过了导出的上限 %4 个（约 1.8 GB）。\n"
+                           "把子网长度设为 /%5 或更短即可导出全部子网；要导出其中一段，"
+                           "可以选中那些行复制（最多 %6 行）。")
+                .arg(fromUtf8(prefixText(m_splitParent)))
+                .arg(m_splitLength)
+                .arg(
+                    fromUtf8(withThousands(powerOfTwoText(m_splitLength - m_splitParent.length()))),
+                    chinese.toString(qulonglong{MaxExportRows}))
+                .arg(m_splitParent.length() + 24)
+                .arg(chinese.toString(MaxCopyRows)),
+            QStringLiteral("ipv6Message"));
+        return;
+    }
+    const QString path = m_export->choosePath(proposedFileName());
+    if (path.isEmpty())
+        return;
+    m_exportButton->setEnabled(false);
+    m_export->exportTo(std::make_unique<SplitTable>(m_splitParent, m_splitLength, false), path);
 }
 
 QString Ipv6Window::resultsText() const

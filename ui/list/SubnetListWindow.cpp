@@ -2,30 +2,28 @@
 #include "ui/list/SubnetListWindow.h"
 
 #include "core/address/DottedAddress.h"
+#include "core/address/IpAddress.h"
 #include "core/list/SubnetCells.h"
-#include "core/list/SubnetRecords.h"
-#include "ui/list/SubnetTableModel.h"
+#include "core/list/SubnetTable.h"
+#include "core/table/TableWriter.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
 #include "ui/shared/ReadableText.h"
+#include "ui/shared/TableModel.h"
 #include "ui/shared/WindowMenu.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 
 #include <limits>
 
@@ -39,24 +37,6 @@ QString number(std::uint64_t value)
 QString dotted(std::uint32_t address)
 {
     return QString::fromStdString(dottedAddress(address));
-}
-
-// A file's size as a user reads it: three figures in decimal units, as file managers show
-// them ("576 MB", "1.16 GB", "4.55 MB", "325 字节").
-QString fileSize(qint64 bytes)
-{
-    if (bytes < 1000)
-        return QStringLiteral("%1 字节").arg(bytes);
-    static const char *const units[] = {"kB", "MB", "GB", "TB"};
-    double value = static_cast<double>(bytes) / 1000;
-    std::size_t unit = 0;
-    while (value >= 999.5 && unit + 1 < std::size(units)) {
-        value /= 1000;
-        ++unit;
-    }
-    const int decimals = value >= 99.95 ? 0 : value >= 9.995 ? 1 : 2;
-    return QLocale(QLocale::Chinese, QLocale::China).toString(value, 'f', decimals) + u' ' +
-           QLatin1String(units[unit]);
 }
 
 // The address's class as the heading names it: "A 类", "本地回测", "D/E 类" …
@@ -84,23 +64,14 @@ QString networkKind(NetworkClass kind)
            (kind == NetworkClass::DE ? QStringLiteral("地址块") : QStringLiteral("网络"));
 }
 
-QString askPath(QWidget *parent, const QString &proposed)
-{
-    QFileDialog dialog(parent, QStringLiteral("导出 CSV"), proposed,
-                       QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(proposed);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
 } // namespace
 
 SubnetListWindow::SubnetListWindow(TForm1 &form)
-    : QWidget(&form, Qt::Window), m_form(form), m_model(new SubnetTableModel(this)),
+    : QWidget(&form, Qt::Window), m_form(form), m_model(new TableModel(this)),
       m_parentInput(new QSpinBox(this)), m_heading(new QLabel(this)),
       m_view(new LargeTableView(this)), m_exportStatus(new QLabel(this)),
-      m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)), m_choosePath(askPath)
+      m_exportButton(new QPushButton(QStringLiteral("导出 CSV…"), this)),
+      m_export(new TableExport(*this, QStringLiteral("子网列表"), QStringLiteral("listMessage")))
 {
     setObjectName(QStringLiteral("SubnetListWindow"));
     setWindowTitle(QStringLiteral("子网列表"));
@@ -120,6 +91,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     m_view->setAccessibleName(QStringLiteral("全部子网"));
     m_view->setAccessibleDescription(
         QStringLiteral("双击或按 Enter 把该行的子网地址设为主窗口的地址；Ctrl+C 复制选中的行"));
+    m_model->setTable(std::make_unique<SubnetTable>(m_list));
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection); // copied as one block
     m_view->setAlternatingRowColors(true);
@@ -215,6 +187,7 @@ SubnetListWindow::SubnetListWindow(TForm1 &form)
     connect(m_view, &LargeTableView::customContextMenuRequested, this,
             [this](const QPoint &pos) { showMenu(m_view->viewport()->mapToGlobal(pos)); });
     connect(m_exportButton, &QPushButton::clicked, this, &SubnetListWindow::exportCsv);
+    connect(m_export, &TableExport::finished, this, &SubnetListWindow::exportDone);
 }
 
 SubnetListWindow *SubnetListWindow::showFor(TForm1 &form)
@@ -235,14 +208,16 @@ void SubnetListWindow::follow()
     if (!isVisible())
         return;
     const SubnetList list = chosenList();
-    const bool sameRows = m_model->hasSameRows(list);
-    m_model->setList(list);
+    const bool sameRows = m_list.hasSameRows(list);
+    if (!(list == m_list))
+        m_model->setTable(std::make_unique<SubnetTable>(list), sameRows);
+    m_list = list;
     if (!m_exportStatus->isHidden() && !(list == m_exportedList)) {
         m_exportStatus->hide();
         m_exportStatus->clear();
     }
     setHeading(headingText());
-    m_exportButton->setEnabled(list.rowCount() > 0 && !m_export);
+    m_exportButton->setEnabled(list.rowCount() > 0 && !runningExport());
     const std::uint32_t holding = list.addressRow();
     // The same rows and the same holding subnet keep what the user selected and scrolled to.
     // The subnet is the cell a screen reader reads out for the row.
@@ -294,7 +269,7 @@ SubnetList SubnetListWindow::chosenList() const
 
 QString SubnetListWindow::headingText() const
 {
-    const SubnetList &list = m_model->list();
+    const SubnetList &list = m_list;
     const int parent = m_parentInput->value();
     const std::optional<NetworkClass> kind = m_form.calculator().networkClass();
     if (parent == 0 && !kind)
@@ -348,16 +323,14 @@ QString SubnetListWindow::headingText() const
 
 QString SubnetListWindow::selectionText() const
 {
-    const SubnetList &list = m_model->list();
     const QList<LargeTableView::RowSpan> spans = m_view->selectedRowSpans();
     if (spans.isEmpty())
         return {};
-    std::string text;
-    appendTsvHeader(text);
+    std::vector<table::RowSpan> rows;
     for (const LargeTableView::RowSpan &span : spans)
-        for (int row = span.first; row <= span.last; ++row)
-            appendTsvRecord(text, list.row(static_cast<std::uint32_t>(row)), list.prefix());
-    return QString::fromStdString(text);
+        rows.push_back({m_model->tableRow(span.first), m_model->tableRow(span.last)});
+    SubnetTable list(m_list);
+    return QString::fromStdString(table::tableText(list, table::Style::Tsv, rows));
 }
 
 void SubnetListWindow::copySelection()
@@ -380,9 +353,9 @@ void SubnetListWindow::applyRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const std::uint32_t network = m_model->list().row(static_cast<std::uint32_t>(row)).network;
+    const IpPrefix subnet = m_list.subnet(static_cast<std::uint32_t>(row));
     // The window refreshes once for the four octets, and the list follows it then.
-    m_form.setAddress(network);
+    m_form.setAddress(subnet.network().v4Value());
 }
 
 void SubnetListWindow::showMenu(const QPoint &globalPos)
@@ -412,79 +385,38 @@ void SubnetListWindow::showMenu(const QPoint &globalPos)
 
 QString SubnetListWindow::proposedFileName() const
 {
-    const SubnetList &list = m_model->list();
+    const SubnetList &list = m_list;
     return QStringLiteral("%1_%2.csv").arg(dotted(list.parentNetwork())).arg(list.prefix());
 }
 
 void SubnetListWindow::exportCsv()
 {
-    if (m_export || m_model->rowCount() == 0)
+    if (runningExport() || m_list.rowCount() == 0)
         return;
-    QString folder = m_lastFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = m_choosePath(this, QDir(folder).filePath(proposedFileName()));
-    if (path.isEmpty())
-        return;
-    m_lastFolder = QFileInfo(path).absolutePath();
-    exportTo(path);
+    const QString path = m_export->choosePath(proposedFileName());
+    if (!path.isEmpty())
+        exportTo(path);
 }
 
 void SubnetListWindow::exportTo(const QString &path)
 {
-    if (m_export || m_model->rowCount() == 0)
+    if (runningExport() || m_list.rowCount() == 0)
         return;
-    m_export = new CsvExport(std::make_unique<SubnetCsvRecords>(m_model->list()), path, this);
-    m_export->setChunkRows(m_exportChunkRows);
-    m_exportedList = m_model->list();
+    m_exportedList = m_list;
     m_exportStatus->hide();
     m_exportStatus->clear();
     m_exportButton->setEnabled(false);
-
-    // Shown only when the export takes longer than m_progressDelay.
-    m_progress = new QProgressDialog(
-        QStringLiteral("正在把 %1 个子网导出到\n%2")
-            .arg(number(m_model->list().rowCount()), QDir::toNativeSeparators(path)),
-        QStringLiteral("取消"), 0, m_model->rowCount(), this);
-    m_progress->setWindowTitle(QStringLiteral("导出 CSV"));
-    m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setMinimumDuration(m_progressDelay);
-    m_progress->setAutoClose(false);
-    m_progress->setAutoReset(false);
-    m_progress->setValue(0);
-    connect(m_progress, &QProgressDialog::canceled, m_export, &CsvExport::cancel);
-    connect(m_export, &CsvExport::progress, this, [this](quint32 rows) {
-        if (m_progress)
-            m_progress->setValue(static_cast<int>(rows));
-    });
-    connect(m_export, &CsvExport::finished, this, &SubnetListWindow::exportDone);
-    m_export->start();
+    m_export->exportTo(std::make_unique<SubnetTable>(m_list), path);
 }
 
 void SubnetListWindow::exportDone(CsvExport::Result result)
 {
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
+    if (result == CsvExport::Result::Written) {
+        m_exportStatus->setText(m_export->doneText());
+        // Until the list shows something else (follow() hides it).
+        m_exportStatus->setVisible(m_exportedList == m_list);
     }
-    const QString error = m_export ? m_export->errorText() : QString();
-    if (m_export) {
-        if (result == CsvExport::Result::Written) {
-            m_exportStatus->setText(QStringLiteral("已导出 %1 个子网到 %2（%3）")
-                                        .arg(number(m_export->rowCount()),
-                                             QDir::toNativeSeparators(m_export->path()),
-                                             fileSize(m_export->bytesWritten())));
-            // Until the list shows something else (follow() hides it).
-            m_exportStatus->setVisible(m_exportedList == m_model->list());
-        }
-        m_export->deleteLater();
-    }
-    m_export = nullptr;
-    m_exportButton->setEnabled(m_model->rowCount() > 0);
-    if (result == CsvExport::Result::Failed)
-        showError(error);
+    m_exportButton->setEnabled(m_list.rowCount() > 0);
     emit exportFinished(result);
 }
 

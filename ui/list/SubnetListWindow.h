@@ -2,21 +2,17 @@
 #pragma once
 
 #include "core/list/SubnetList.h"
-#include "ui/shared/CsvExport.h"
+#include "ui/shared/TableExport.h"
 
-#include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class LargeTableView;
 class QAction;
 class QLabel;
-class QProgressDialog;
 class QPushButton;
 class QSpinBox;
-class SubnetTableModel;
 class TForm1;
+class TableModel;
 
 // "子网列表": every subnet of a parent block at the window's prefix, one per row, following
 // every change of the main window. The parent ("父网络") is the address's classful network,
@@ -45,14 +41,9 @@ public:
     void exportCsv();
     void exportTo(const QString &path);
     QString proposedFileName() const;
-    using PathChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
-    void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
-    CsvExport *runningExport() const { return m_export; }
-    // How long an export runs before its progress dialog shows (half a second), and the
-    // rows it formats at a time (CsvExport::ChunkRows): a test makes a small list take the
-    // long path with them.
-    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
-    void setExportChunkRows(quint32 rows) { m_exportChunkRows = rows; }
+    // The export itself, its file chooser and its progress.
+    TableExport &exporter() const { return *m_export; }
+    CsvExport *runningExport() const { return m_export->running(); }
     // What the last export did, until the list changes: "已导出 … 个子网到 …（… MB）".
     QString exportStatusText() const;
 
@@ -80,19 +71,15 @@ private:
 
     TForm1 &m_form;
     // In reading order: screen readers meet the children in the order they were made.
-    SubnetTableModel *m_model;
+    TableModel *m_model;
     QSpinBox *m_parentInput;
     QLabel *m_heading;
     LargeTableView *m_view;
     QLabel *m_exportStatus;
     QPushButton *m_exportButton;
     QAction *m_manual; // 使用说明, F1
-    QPointer<CsvExport> m_export;
-    QPointer<QProgressDialog> m_progress;
-    PathChooser m_choosePath;
-    QString m_lastFolder;
-    int m_progressDelay = 500;
-    quint32 m_exportChunkRows = CsvExport::ChunkRows;
+    TableExport *m_export;
+    SubnetList m_list;         // what the rows show
     SubnetList m_exportedList; // what the export status line speaks of
     std::uint32_t m_followedRow = 0;
     QString m_headingSource; // the heading's text before it was broken into lines

@@ -2,7 +2,8 @@
 #include "ui/plan/PlanResultModel.h"
 
 #include "core/plan/PlanTable.h"
-#include "core/table/CsvRecords.h"
+#include "core/table/StoredTable.h"
+#include "core/table/TableWriter.h"
 
 #include <QBrush>
 #include <QColor>
@@ -268,7 +269,7 @@ void PlanResultModel::appendLine(std::string &out, int line, bool csvFormat) con
                 out += csvFormat ? ',' : '\t';
             const std::string cell = cellText(line, column).toStdString();
             if (csvFormat)
-                appendCsvField(out, cell);
+                table::appendCsvField(out, cell);
             else
                 appendTsvCell(out, cell);
         }
@@ -310,16 +311,25 @@ std::string PlanResultModel::tsv(const std::vector<int> &lines) const
     return out;
 }
 
-std::unique_ptr<PreparedCsvRecords> PlanResultModel::csvRecords() const
+// Check mode exports what it shows; a plan exports its table's own columns, without the
+// reasons that the window shows in a column of their own.
+std::unique_ptr<table::Table> PlanResultModel::csvRecords() const
 {
-    std::string header;
-    appendHeader(header, true);
-    auto records = std::make_unique<PreparedCsvRecords>(std::move(header));
-    std::string record;
+    std::vector<std::string> names;
+    if (m_check)
+        names.assign(checkNames().begin(), checkNames().begin() + m_columns);
+    else
+        names.assign(m_table->columns().begin(), m_table->columns().end());
+    auto records = std::make_unique<table::StoredTable>(std::move(names));
     for (int line = 0; line < rowCount(); ++line) {
-        record.clear();
-        appendLine(record, line, true);
-        records->add(record);
+        std::vector<std::string> cells;
+        for (int column = 0; column < static_cast<int>(records->columnCount()); ++column) {
+            if (m_check)
+                cells.push_back(cellText(line, column).toStdString());
+            else
+                cells.push_back(m_table->cellText(static_cast<std::uint64_t>(line), column));
+        }
+        records->addRow(std::move(cells));
     }
     return records;
 }

@@ -4,7 +4,7 @@
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
-#include "core/table/CsvRecords.h"
+#include "core/table/Table.h"
 
 #include <QAbstractTableModel>
 
@@ -50,7 +50,7 @@ public:
     // line as CSV records for the export: the result columns when allocating (the 说明 column
     // is the window's own), the shown columns when checking.
     std::string tsv(const std::vector<int> &lines) const;
-    std::unique_ptr<PreparedCsvRecords> csvRecords() const;
+    std::unique_ptr<table::Table> csvRecords() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

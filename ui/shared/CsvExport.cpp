@@ -7,17 +7,20 @@
 #include <cerrno>
 #include <fcntl.h>
 
-CsvExport::CsvExport(std::unique_ptr<CsvRecords> records, const QString &path, QObject *parent)
-    : QObject(parent), m_records(std::move(records)), m_rowCount(m_records->rowCount()),
-      m_recordBytes(std::max<std::size_t>(m_records->maxRecordBytes(), 1)), m_path(path),
-      m_file(path)
+CsvExport::CsvExport(std::unique_ptr<table::Table> rows, const QString &path, QObject *parent)
+    : QObject(parent), m_table(std::move(rows)), m_writer(*m_table, table::Style::Csv),
+      // 2^64 rows are one more than a 64-bit count holds, and more than any disk takes: the
+      // count stops one short of them.
+      m_rowCount(m_table->isEmpty() ? 0 : std::max(m_table->lastRow() + 1, m_table->lastRow())),
+      m_path(path), m_file(path)
 {
     setChunkRows(ChunkRows);
 }
 
 void CsvExport::setChunkRows(quint32 rows)
 {
-    const std::size_t fitting = std::max<std::size_t>(ChunkBytes / m_recordBytes, 1);
+    const std::size_t rowBytes = std::max<std::size_t>(m_writer.maxRowBytes(), 1);
+    const std::size_t fitting = std::max<std::size_t>(ChunkBytes / rowBytes, 1);
     m_chunkRows = static_cast<quint32>(std::clamp<std::size_t>(rows, 1, fitting));
 }
 
@@ -42,38 +45,48 @@ void CsvExport::start()
         fail(openFailureReason(m_path, error), systemErrorText(m_file.errorString(), error));
         return;
     }
-    const std::string header = std::string(Utf8Bom) + m_records->header();
+    table::TextChunk header;
+    header.append(table::Utf8Bom);
+    m_writer.appendHeader(header);
     if (!write(header.data(), static_cast<qint64>(header.size())))
         return;
     if (m_rowCount == 0) {
         writeReady(); // nothing to format: commit the header alone
         return;
     }
-    for (int i = 0; i < Buffers; ++i)
-        m_free.push_back(std::make_unique_for_overwrite<char[]>(m_chunkRows * m_recordBytes));
+    for (int i = 0; i < Buffers; ++i) {
+        m_free.emplace_back();
+        m_free.back().reserve(std::size_t{m_chunkRows} * m_writer.maxRowBytes());
+    }
     m_formatter = std::thread(&CsvExport::format, this);
 }
 
 void CsvExport::format()
 {
-    for (quint32 row = 0; row < m_rowCount;) {
-        std::unique_ptr<char[]> buffer;
+    for (quint64 row = 0; row < m_rowCount;) {
+        Chunk chunk;
         {
             std::unique_lock lock(m_lock);
             m_bufferFree.wait(lock, [this] { return m_stop || !m_free.empty(); });
             if (m_stop)
                 return;
-            buffer = std::move(m_free.back());
+            chunk.text = std::move(m_free.back());
             m_free.pop_back();
         }
-        const quint32 end = m_rowCount - row > m_chunkRows ? row + m_chunkRows : m_rowCount;
-        char *out = buffer.get();
-        for (; row < end; ++row)
-            out = m_records->write(out, row);
-        const auto size = static_cast<std::size_t>(out - buffer.get());
+        chunk.text.clear();
+        // A chunk ends after chunkRows() rows, or once it holds ChunkBytes for a table whose
+        // rows can be of any length.
+        const quint64 end = m_rowCount - row > m_chunkRows ? row + m_chunkRows : m_rowCount;
+        const quint64 batch = m_writer.rowsPerBatch();
+        while (row < end && chunk.text.size() < ChunkBytes) {
+            const quint64 last = std::min(end, row + batch) - 1;
+            m_writer.appendRows(chunk.text, row, last);
+            row = last + 1;
+        }
+        chunk.endRow = row;
         {
             std::lock_guard lock(m_lock);
-            m_ready.push_back({std::move(buffer), size, end});
+            m_ready.push_back(std::move(chunk));
         }
         QMetaObject::invokeMethod(this, &CsvExport::writeReady, Qt::QueuedConnection);
     }
@@ -96,14 +109,14 @@ void CsvExport::writeReady()
             chunk = std::move(m_ready.front());
             m_ready.pop_front();
         }
-        if (!write(chunk.data.get(), static_cast<qint64>(chunk.size))) {
+        if (!write(chunk.text.data(), static_cast<qint64>(chunk.text.size()))) {
             m_writing = false;
             return;
         }
         m_next = chunk.endRow;
         {
             std::lock_guard lock(m_lock);
-            m_free.push_back(std::move(chunk.data));
+            m_free.push_back(std::move(chunk.text));
         }
         m_bufferFree.notify_one();
         if (m_next == m_rowCount)
