@@ -29,7 +29,7 @@ public:
     void add(summary::Entries &read, Source source, EntryInput &input)
     {
         for (const summary::Entry &entry : read.entries)
-            input.ranges.push_back(entry.range);
+            input.ranges.add(entry.range);
         for (const summary::WrongEntry &wrong : read.wrong)
             say(m_wrong, source, wrong.line, wrong.text, wrong.reason);
         for (const summary::Notice &notice : read.notices)
@@ -109,7 +109,7 @@ void KeepCompact(EntryInput &input, std::size_t &unionAt)
 void ReadStream(std::istream &in, Reporter &reporter, EntryInput &input)
 {
     std::streambuf &buffer = *in.rdbuf();
-    input.ranges.reserve(std::min(LikelyEntries(buffer), FirstUnion));
+    input.ranges.v4.reserve(std::min(LikelyEntries(buffer), FirstUnion));
     std::size_t unionAt = FirstUnion;
     constexpr std::size_t Block = std::size_t{1} << 20;
     const auto block = std::make_unique<char[]>(Block);

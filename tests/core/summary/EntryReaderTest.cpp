@@ -4,6 +4,7 @@
 
 #include "core/summary/EntryReader.h"
 #include "core/RowName.h"
+#include "core/address/Ipv6Text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,24 @@ struct Random {
 };
 
 using summary::Entries;
-using summary::Range;
 using summary::readEntries;
+
+// A range as the rows write it: IPv4 as two numbers, IPv6 from the texts of its ends.
+struct Range {
+    summary::AddressRange range;
+
+    Range(std::uint32_t first, std::uint32_t last)
+        : range{IpAddress::v4(first), IpAddress::v4(last)}
+    {}
+    Range(const summary::AddressRange &read) : range(read) {} // NOLINT: read entries compare
+    operator summary::AddressRange() const { return range; }  // NOLINT: rows build entries
+    bool operator==(const Range &) const = default;
+};
+
+Range V6(const char *first, const char *last)
+{
+    return summary::AddressRange{*parsePlainIpv6(first), *parsePlainIpv6(last)};
+}
 
 constexpr std::uint32_t Ip(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
 {
@@ -448,13 +465,14 @@ TEST(EntryReader, RandomTextsReadBackToTheirEntries)
                 break;
             case 2:
                 text += Dotted(address);
-                expected.push_back({{address, address}, line});
+                expected.push_back({Range(address, address), line});
                 break;
             default: {
                 const std::uint32_t other = random();
-                const Range range{std::min(address, other), std::max(address, other)};
-                text += Dotted(range.first) + (random() % 2 ? "-" : " - ") + Dotted(range.last);
-                expected.push_back({range, line});
+                const std::uint32_t first = std::min(address, other),
+                                    last = std::max(address, other);
+                text += Dotted(first) + (random() % 2 ? "-" : " - ") + Dotted(last);
+                expected.push_back({Range(first, last), line});
             }
             }
             const std::string separator = separators[random() % std::size(separators)];

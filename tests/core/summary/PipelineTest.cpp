@@ -17,14 +17,11 @@ using namespace summary;
 
 EntrySource Read(const std::string &text)
 {
-    return [text](const ProgressReport &progress) -> std::optional<std::vector<Range>> {
+    return [text](const ProgressReport &progress) -> std::optional<RangeList> {
         const std::optional<Entries> read = readEntries(text, progress);
         if (!read)
             return std::nullopt;
-        std::vector<Range> ranges;
-        for (const Entry &entry : read->entries)
-            ranges.push_back(entry.range);
-        return ranges;
+        return rangesOf(read->entries);
     };
 }
 
@@ -92,12 +89,12 @@ TEST(Pipeline, RunsFromAMergeMadeBefore)
     const auto read = runPipeline(Read(Three), request);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->merged.size(), 2U);
-    EXPECT_EQ(read->inputAddresses, 768U);
-    EXPECT_EQ(read->single.absorbedAddresses, 256U);
+    EXPECT_EQ(read->inputAddresses.v4, 768U);
+    EXPECT_EQ(read->single.v4.absorbedAddresses, 256U);
 
     request.maxRoutes = 1;
     request.lines = Lines::Routes;
-    EXPECT_EQ(LinesOf(std::span<const Block>(read->merged), request), "172.16.0.0/22\n");
+    EXPECT_EQ(LinesOf(std::span<const IpPrefix>(read->merged), request), "172.16.0.0/22\n");
 }
 
 TEST(Pipeline, ReportsPerMilleUpToTheEndAndStopsWithoutLines)

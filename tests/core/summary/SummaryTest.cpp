@@ -26,11 +26,55 @@ struct Random {
 
 using namespace summary;
 
+// IPv4 ranges and blocks as the models here count them, in 32-bit numbers.
+struct Range {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+
+    operator AddressRange() const { return {IpAddress::v4(first), IpAddress::v4(last)}; } // NOLINT
+};
+
+struct Block {
+    std::uint32_t network = 0;
+    int prefix = 32;
+
+    std::uint64_t size() const { return std::uint64_t{1} << (32 - prefix); }
+    std::uint32_t last() const { return static_cast<std::uint32_t>(network + (size() - 1)); }
+    Range range() const { return {network, last()}; }
+    bool operator==(const Block &) const = default;
+};
+
+std::vector<Block> V4Blocks(std::span<const IpPrefix> prefixes)
+{
+    std::vector<Block> blocks;
+    for (const IpPrefix &prefix : prefixes) {
+        EXPECT_EQ(prefix.family(), Family::V4);
+        blocks.push_back({prefix.network().v4Value(), prefix.length()});
+    }
+    return blocks;
+}
+
+std::vector<IpPrefix> Prefixes(std::span<const Block> blocks)
+{
+    std::vector<IpPrefix> prefixes;
+    for (const Block &block : blocks)
+        prefixes.emplace_back(IpAddress::v4(block.network), block.prefix);
+    return prefixes;
+}
+
+RangeList ListOf(std::span<const Range> ranges)
+{
+    RangeList list;
+    for (const Range &range : ranges)
+        list.add(range);
+    return list;
+}
+
 std::vector<Block> MergedOf(const std::string &text)
 {
     const auto read = readEntries(text);
     EXPECT_TRUE(read && read->wrong.empty()) << text;
-    return exactMerge(*unionOf(read->entries));
+    return V4Blocks(exactMerge(*unionOf(read->entries)));
 }
 
 // Written as CIDRs.
@@ -39,16 +83,17 @@ std::vector<Block> BlocksOf(const std::string &text)
     std::vector<Block> blocks;
     const Entries read = *readEntries(text);
     for (const auto &entry : read.entries)
-        blocks.push_back({entry.range.first, 32 - std::countr_zero(entry.range.size())});
+        blocks.push_back(
+            V4Blocks(std::vector{coveringPrefix(entry.range.first, entry.range.last)})[0]);
     return blocks;
 }
 
-std::vector<Range> UnionOf(std::span<const Block> blocks)
+std::vector<WordRange<std::uint32_t>> UnionOf(std::span<const Block> blocks)
 {
     std::vector<Range> ranges;
     for (const Block &block : blocks)
         ranges.push_back(block.range());
-    return *unionOf(ranges);
+    return unionOf(ListOf(ranges))->v4;
 }
 
 struct Example {
@@ -77,15 +122,15 @@ TEST_P(Examples, GiveTheirRoutesAndWhatTheyAbsorb)
     const std::vector<Block> merged = MergedOf(row.entries);
     Summary summary;
     if (row.maxRoutes == 0)
-        summary.routes = merged;
+        summary.routes = Prefixes(merged);
     else if (row.maxRoutes < 0)
-        summary = singleSummary(merged);
+        summary = singleSummary(Prefixes(merged));
     else
-        summary = *bestSummary(merged, static_cast<std::uint32_t>(row.maxRoutes));
-    EXPECT_EQ(summary.routes, BlocksOf(row.routes));
+        summary = *bestSummary(Prefixes(merged), static_cast<std::uint32_t>(row.maxRoutes));
+    EXPECT_EQ(V4Blocks(summary.routes), BlocksOf(row.routes));
     // The fewest blocks of a union are the only ones of their number.
     const Entries absorbed = *readEntries(row.absorbed);
-    EXPECT_EQ(UnionOf(summary.absorbed), *unionOf(absorbed.entries));
+    EXPECT_EQ(UnionOf(V4Blocks(summary.absorbed)), unionOf(absorbed.entries)->v4);
     EXPECT_EQ(summary.absorbed.size(), row.absorbedBlocks);
     EXPECT_EQ(summary.absorbedAddresses, row.absorbedAddresses);
 }
@@ -209,7 +254,7 @@ TEST(Summary, RandomSetsMergeAndSummarizeAsTheBitmapSays)
         const Window &window = set.window;
         const auto ranges = unionOf(set.entries);
         ASSERT_TRUE(ranges);
-        const std::vector<Block> merged = exactMerge(*ranges);
+        const std::vector<Block> merged = V4Blocks(exactMerge(*ranges));
 
         std::vector<Block> expected;
         window.maximal(0, Window::Bits, true, expected);
@@ -217,7 +262,7 @@ TEST(Summary, RandomSetsMergeAndSummarizeAsTheBitmapSays)
         std::uint64_t covered = 0;
         for (std::uint32_t a = 0; a < Window::Size; ++a)
             covered += window.covered(a);
-        EXPECT_EQ(addressCount(*ranges), covered);
+        EXPECT_EQ(addressCount(*ranges, Family::V4), covered);
 
         // The smallest block from the lowest covered address that reaches the highest.
         std::uint32_t low = 0, high = Window::Size - 1;
@@ -232,9 +277,10 @@ TEST(Summary, RandomSetsMergeAndSummarizeAsTheBitmapSays)
         std::vector<Block> absorbed;
         window.maximal(start, bits, false, absorbed);
 
-        const Summary single = singleSummary(merged);
-        ASSERT_EQ(single.routes, (std::vector<Block>{{window.base() + start, 32 - bits}}));
-        EXPECT_EQ(single.absorbed, absorbed) << "round " << round;
+        const Summary single = singleSummary(Prefixes(merged));
+        ASSERT_EQ(V4Blocks(single.routes),
+                  (std::vector<Block>{{window.base() + start, 32 - bits}}));
+        EXPECT_EQ(V4Blocks(single.absorbed), absorbed) << "round " << round;
         std::uint64_t absorbedCount = 0;
         for (std::uint32_t a = start; a < start + (1U << bits); ++a)
             absorbedCount += !window.covered(a);
@@ -290,7 +336,7 @@ TEST(Summary, BestWithinKMatchesABruteForceSearch)
     Random random{std::mt19937(2)};
     for (int round = 0; round < 1500; ++round) {
         const RandomSet set = MakeRandomSet(random, 8);
-        const std::vector<Block> merged = exactMerge(*unionOf(set.entries));
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(set.entries));
         const auto k = 1 + random() % 6;
         Candidate current;
         std::optional<Candidate> best;
@@ -299,13 +345,13 @@ TEST(Summary, BestWithinKMatchesABruteForceSearch)
 
         const auto summary = bestSummary(merged, static_cast<std::uint32_t>(k));
         ASSERT_TRUE(summary);
-        ASSERT_EQ(summary->routes, best->routes) << "round " << round << " k " << k;
+        ASSERT_EQ(V4Blocks(summary->routes), best->routes) << "round " << round << " k " << k;
         EXPECT_EQ(summary->absorbedAddresses, best->absorbed);
         std::vector<Block> absorbed;
         for (const Block &route : best->routes)
             set.window.maximal(route.network - set.window.base(), 32 - route.prefix, false,
                                absorbed);
-        EXPECT_EQ(summary->absorbed, absorbed);
+        EXPECT_EQ(V4Blocks(summary->absorbed), absorbed);
     }
 }
 
@@ -357,11 +403,12 @@ TEST(Summary, BestWithinKMatchesAModelOfWholeRouteLists)
                 grid == 2 ? random() & (~0U << bits) : base + ((random() % 4096) & (~0U << bits));
             ranges.push_back(Block{network, 32 - bits}.range());
         }
-        const std::vector<Block> merged = exactMerge(*unionOf(ranges));
-        const std::vector<Candidate> model = ModelBest(merged);
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
+        const std::vector<Candidate> model = ModelBest(V4Blocks(merged));
         for (std::uint32_t k = 1; k <= merged.size(); ++k) {
             const Summary best = *bestSummary(merged, k);
-            ASSERT_EQ(best.routes, model[k - 1].routes) << "round " << round << " k " << k;
+            ASSERT_EQ(V4Blocks(best.routes), model[k - 1].routes)
+                << "round " << round << " k " << k;
             EXPECT_EQ(best.absorbedAddresses, model[k - 1].absorbed);
         }
     }
@@ -379,17 +426,17 @@ TEST(Summary, BestWithinKAgreesWithTheOtherSummaries)
             const Block block{random() & (~0U << (32 - prefix)), prefix};
             ranges.push_back(block.range());
         }
-        const std::vector<Block> merged = exactMerge(*unionOf(ranges));
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
         const Summary single = singleSummary(merged);
         const Summary one = *bestSummary(merged, 1);
         EXPECT_EQ(one.routes, single.routes);
         EXPECT_EQ(one.absorbed, single.absorbed);
         EXPECT_EQ(bestSummary(merged, static_cast<std::uint32_t>(merged.size()))->routes, merged);
-        std::uint64_t previous = single.absorbedAddresses;
+        AddressCount previous = single.absorbedAddresses;
         for (std::uint32_t k : {2U, 3U, 8U, 64U, 500U}) {
             const Summary best = *bestSummary(merged, k);
             EXPECT_LE(best.routes.size(), k);
-            EXPECT_LE(best.absorbedAddresses, previous);
+            EXPECT_FALSE(previous < best.absorbedAddresses);
             previous = best.absorbedAddresses;
         }
     }
@@ -405,9 +452,9 @@ TEST(Summary, LongOperationsStopWhenProgressSaysSo)
         EXPECT_LE(done, total);
         return ++calls < 2;
     };
-    EXPECT_FALSE(unionOf(ranges, refuse));
+    EXPECT_FALSE(unionOf(ListOf(ranges), refuse));
     EXPECT_EQ(calls, 2);
-    const std::vector<Block> merged = exactMerge(*unionOf(ranges));
+    const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
     calls = 0;
     EXPECT_FALSE(bestSummary(merged, 8, refuse));
     EXPECT_EQ(calls, 2);
