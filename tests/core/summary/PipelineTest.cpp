@@ -97,6 +97,35 @@ TEST(Pipeline, RunsFromAMergeMadeBefore)
     EXPECT_EQ(LinesOf(std::span<const IpPrefix>(read->merged), request), "172.16.0.0/22\n");
 }
 
+// Counts of IPv6 addresses pass 2^64 and reach 2^128, and are said exactly; each family
+// counts its own.
+TEST(Pipeline, CountsEachFamilyExactlyPast64Bits)
+{
+    PipelineRequest request;
+    request.single = true;
+    request.maxRoutes = 1;
+    const auto ends =
+        runPipeline(Read("::\nffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff\n10.0.0.0/24"), request);
+    ASSERT_TRUE(ends);
+    EXPECT_EQ(ends->inputAddresses.v6.decimal(), "2");
+    EXPECT_EQ(ends->inputAddresses.v4.decimal(), "256");
+    EXPECT_EQ(ends->single.v6.absorbedAddresses.decimal(),
+              "340282366920938463463374607431768211454");
+    EXPECT_EQ(ends->best.v6.absorbedAddresses, ends->single.v6.absorbedAddresses);
+    EXPECT_EQ(ends->single.v4.absorbedAddresses.decimal(), "0");
+
+    const auto whole = runPipeline(Read("::/1 8000::/1"), request);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->inputAddresses.v6.decimal(), "340282366920938463463374607431768211456");
+    ASSERT_EQ(whole->merged.size(), 1U);
+    EXPECT_EQ(whole->merged[0].length(), 0);
+
+    // 2001:db8::/64 and 2001:db8:0:2::/64 in one /62 absorb two /64s: 2^65 addresses.
+    const auto wide = runPipeline(Read("2001:db8::/64 2001:db8:0:2::/64"), request);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->best.v6.absorbedAddresses.decimal(), "36893488147419103232");
+}
+
 TEST(Pipeline, ReportsPerMilleUpToTheEndAndStopsWithoutLines)
 {
     std::string text;

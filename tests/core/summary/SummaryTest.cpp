@@ -4,6 +4,7 @@
 // own: a bitmap over a small window of addresses, and a brute-force search over sets of blocks.
 
 #include "core/RowName.h"
+#include "core/address/Ipv6Text.h"
 #include "core/summary/EntryReader.h"
 #include "core/summary/Merge.h"
 #include "core/summary/Summarize.h"
@@ -11,10 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <span>
 #include <string>
 #include <tuple>
+
+// Failures show prefixes as text.
+void PrintTo(const IpPrefix &prefix, std::ostream *out)
+{
+    *out << prefixText(prefix);
+}
 
 namespace {
 
@@ -438,6 +446,140 @@ TEST(Summary, BestWithinKAgreesWithTheOtherSummaries)
             EXPECT_LE(best.routes.size(), k);
             EXPECT_FALSE(previous < best.absorbedAddresses);
             previous = best.absorbedAddresses;
+        }
+    }
+}
+
+// IPv6 entries against a model of their own: the union kept as a map of disjoint intervals that
+// each entry is merged into, and its fewest prefixes found top down from ::/0 (a prefix wholly
+// inside the union is one, one that misses it is none, any other is its two halves).
+class IntervalModel
+{
+public:
+    void add(IpAddress first, IpAddress last)
+    {
+        // Every interval that overlaps or touches [first, last] joins it.
+        auto at = m_intervals.upper_bound(first);
+        if (at != m_intervals.begin() &&
+            (first <= std::prev(at)->second || Touches(std::prev(at)->second, first)))
+            --at;
+        while (at != m_intervals.end() && (at->first <= last || Touches(last, at->first))) {
+            first = std::min(first, at->first);
+            last = std::max(last, at->second);
+            at = m_intervals.erase(at);
+        }
+        m_intervals.emplace(first, last);
+    }
+
+    std::vector<IpPrefix> prefixes() const
+    {
+        std::vector<IpPrefix> out;
+        cover(IpPrefix(IpAddress::v6(0, 0), 0), out);
+        return out;
+    }
+
+private:
+    static bool Touches(IpAddress last, IpAddress next)
+    {
+        return last != IpPrefix(last, 0).last() && nextNetwork(last, 128) == next;
+    }
+
+    void cover(const IpPrefix &prefix, std::vector<IpPrefix> &out) const
+    {
+        auto at = m_intervals.upper_bound(prefix.last());
+        if (at == m_intervals.begin())
+            return;
+        --at; // the last interval that starts inside or before the prefix
+        if (at->second < prefix.first())
+            return;
+        if (at->first <= prefix.first() && prefix.last() <= at->second) {
+            out.push_back(prefix);
+            return;
+        }
+        const IpPrefix lower(prefix.first(), prefix.length() + 1);
+        cover(lower, out);
+        cover(IpPrefix(nextNetwork(lower.first(), lower.length()), lower.length()), out);
+    }
+
+    std::map<IpAddress, IpAddress> m_intervals;
+};
+
+IpAddress Address6(Word128 word)
+{
+    return IpAddress::v6(static_cast<std::uint64_t>(word >> 64), static_cast<std::uint64_t>(word));
+}
+
+// Clusters of entries anywhere in the 128 bits: near ::, near the top and between, their bits
+// at any depth, written as prefixes, addresses and ranges.
+TEST(Summary, Ipv6MergeMatchesAnIntervalModel)
+{
+    std::mt19937_64 random(6);
+    const auto word = [&random] { return Word128{random()} << 64 | random(); };
+    for (int round = 0; round < 600; ++round) {
+        const Word128 bases[] = {0, ~Word128{0}, word()};
+        const int shift = static_cast<int>(random() % 121);
+        const Word128 base = bases[random() % 3] & ~((Word128{1} << (shift + 8)) - 1);
+        IntervalModel model;
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 20);
+        for (int i = 0; i < count; ++i) {
+            const Word128 a = base | Word128{random() % 256} << shift;
+            const Word128 b =
+                base | Word128{random() % 256} << shift | (word() & ((Word128{1} << shift) - 1));
+            if (random() % 2) {
+                const IpPrefix prefix(Address6(a), static_cast<int>(random() % 129));
+                model.add(prefix.first(), prefix.last());
+                text += prefixText(prefix) + "\n";
+            } else {
+                const IpAddress first = Address6(std::min(a, b)), last = Address6(std::max(a, b));
+                model.add(first, last);
+                text +=
+                    canonicalText(first) + (first == last ? "" : "-" + canonicalText(last)) + "\n";
+            }
+        }
+        const auto read = readEntries(text);
+        ASSERT_TRUE(read && read->wrong.empty()) << text;
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(read->entries));
+        ASSERT_EQ(merged, model.prefixes()) << text;
+    }
+}
+
+// The best summary does not care where in its family a pattern of blocks stands, nor how wide
+// the family is: an IPv4 pattern (whose answers the brute force above checks) moved into IPv6
+// at any depth gives the same routes, moved the same way, and absorbs 2^depth times as much.
+TEST(Summary, Ipv6SummariesAreTheIpv4OnesMovedIntoTheWiderFamily)
+{
+    Random random{std::mt19937(7)};
+    std::mt19937_64 wide(8);
+    for (int round = 0; round < 400; ++round) {
+        const RandomSet set = MakeRandomSet(random, 10);
+        const std::vector<IpPrefix> v4 = exactMerge(*unionOf(set.entries));
+        const int depth = static_cast<int>(wide() % 97);
+        const Word128 high = depth == 96 ? 0 : (Word128{wide()} << 64 | wide()) << (32 + depth);
+        const auto move = [&](std::span<const IpPrefix> prefixes) {
+            std::vector<IpPrefix> moved;
+            for (const IpPrefix &prefix : prefixes)
+                moved.emplace_back(Address6(high | Word128{prefix.network().v4Value()} << depth),
+                                   prefix.length() + 96 - depth);
+            return moved;
+        };
+        const std::vector<IpPrefix> v6 = move(v4);
+        const auto scaled = [depth](const AddressCount &count) {
+            AddressCount sum;
+            for (int k = 0; k < 32; ++k) // count · 2^depth, a bit of the 32-bit count at a time
+                if (Word128{1} << k & std::stoull(count.decimal()))
+                    sum += Word128{1} << (k + depth);
+            return sum;
+        };
+        const Summary single4 = singleSummary(v4), single6 = singleSummary(v6);
+        EXPECT_EQ(single6.routes, move(single4.routes)) << "round " << round;
+        EXPECT_EQ(single6.absorbed, move(single4.absorbed));
+        EXPECT_EQ(single6.absorbedAddresses, scaled(single4.absorbedAddresses));
+        for (std::uint32_t k = 1; k <= 4; ++k) {
+            const Summary best4 = *bestSummary(v4, k), best6 = *bestSummary(v6, k);
+            ASSERT_EQ(best6.routes, move(best4.routes)) << "round " << round << " k " << k;
+            EXPECT_EQ(best6.absorbed, move(best4.absorbed));
+            EXPECT_EQ(best6.absorbedAddresses, scaled(best4.absorbedAddresses));
         }
     }
 }
