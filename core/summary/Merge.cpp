@@ -17,33 +17,40 @@ template <typename Word> std::size_t Digit(Word word, int shift)
 }
 
 // An LSD radix sort on the first address in digits of 11 bits: linear in the number of ranges,
-// where a comparison sort of a million is several times slower. All digits are counted in one
-// pass; a digit that every range shares (the host bits of IPv6 prefixes) costs no pass. The
-// order of ranges with the same first address does not matter to the union.
+// where a comparison sort of a million is several times slower. Only the bits that differ
+// between ranges are sorted on, the digits starting at the lowest of them: the host bits of
+// IPv6 prefixes and the bits of their common prefix cost no pass. The order of ranges with the
+// same first address does not matter to the union.
 template <typename Word>
 bool SortByFirst(std::vector<WordRange<Word>> &ranges, const ProgressReport &progress,
                  std::uint64_t done, std::uint64_t total)
 {
-    constexpr int Digits = (WordBits<Word> + DigitBits - 1) / DigitBits;
-    std::vector<std::array<std::size_t, Buckets>> start(Digits);
-    for (const WordRange<Word> &range : ranges)
-        for (int digit = 0; digit < Digits; ++digit)
-            ++start[static_cast<std::size_t>(digit)][Digit(range.first, digit * DigitBits)];
+    Word anyOne = 0, allOnes = static_cast<Word>(~Word{0});
+    for (const WordRange<Word> &range : ranges) {
+        anyOne |= range.first;
+        allOnes &= range.first;
+    }
+    const Word varying = anyOne ^ allOnes;
+    if (varying == 0)
+        return true;
+    const int lowest = trailingZeros(varying);
+    const int digits =
+        (WordBits<Word> - leadingZeros(varying) - lowest + DigitBits - 1) / DigitBits;
     std::vector<WordRange<Word>> scratch(ranges.size());
-    for (int digit = 0; digit < Digits; ++digit) {
-        auto &buckets = start[static_cast<std::size_t>(digit)];
-        const int shift = digit * DigitBits;
-        if (std::find(buckets.begin(), buckets.end(), ranges.size()) != buckets.end())
-            continue;
+    for (int digit = 0; digit < digits; ++digit) {
+        const int shift = lowest + digit * DigitBits;
+        std::array<std::size_t, Buckets> start{};
+        for (const WordRange<Word> &range : ranges)
+            ++start[Digit(range.first, shift)];
         std::size_t sum = 0;
-        for (std::size_t &bucket : buckets)
+        for (std::size_t &bucket : start)
             sum += std::exchange(bucket, sum);
         for (const WordRange<Word> &range : ranges)
-            scratch[buckets[Digit(range.first, shift)]++] = range;
+            scratch[start[Digit(range.first, shift)]++] = range;
         ranges.swap(scratch);
-        if (progress &&
-            !progress(done + static_cast<std::uint64_t>(digit + 1) * ranges.size() * 3 / Digits,
-                      total))
+        const std::uint64_t sorted = static_cast<std::uint64_t>(digit + 1) * ranges.size() * 3 /
+                                     static_cast<unsigned>(digits);
+        if (progress && !progress(done + sorted, total))
             return false;
     }
     return true;

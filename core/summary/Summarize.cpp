@@ -298,14 +298,10 @@ private:
     bool m_stopped = false;
 };
 
-template <typename Word>
-Summary WithAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged)
+// The gaps between the merged blocks inside each route, each as the blocks that fill it.
+template <typename Word, typename Add>
+void ForEachAbsorbed(std::span<const IpPrefix> routes, std::span<const IpPrefix> merged, Add &&add)
 {
-    Summary summary;
-    const auto add = [&summary](const WordBlock<Word> &block) {
-        summary.absorbed.push_back(prefixOf(block));
-        summary.absorbedAddresses += Word128{block.sizeLessOne()} + 1;
-    };
     auto block = merged.begin();
     for (const IpPrefix &prefix : routes) {
         const WordBlock<Word> route = wordBlockOf<Word>(prefix);
@@ -322,6 +318,20 @@ Summary WithAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> mer
         if (more)
             appendBlocks(WordRange<Word>{next, route.last()}, add);
     }
+}
+
+template <typename Word>
+Summary WithAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged)
+{
+    // Counted first: a few routes may absorb many blocks, which are kept without spare room.
+    std::size_t count = 0;
+    ForEachAbsorbed<Word>(routes, merged, [&count](const WordBlock<Word> &) { ++count; });
+    Summary summary;
+    summary.absorbed.reserve(count);
+    ForEachAbsorbed<Word>(routes, merged, [&summary](const WordBlock<Word> &block) {
+        summary.absorbed.push_back(prefixOf(block));
+        summary.absorbedAddresses += Word128{block.sizeLessOne()} + 1;
+    });
     summary.routes = std::move(routes);
     return summary;
 }
