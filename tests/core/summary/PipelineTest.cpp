@@ -5,6 +5,7 @@
 #include "core/summary/Pipeline.h"
 #include "core/RowName.h"
 #include "core/summary/EntryReader.h"
+#include "core/summary/SummaryTable.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,27 @@ TEST(Pipeline, CountsEachFamilyExactlyPast64Bits)
     const auto wide = runPipeline(Read("2001:db8::/64 2001:db8:0:2::/64"), request);
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->best.v6.absorbedAddresses.decimal(), "36893488147419103232");
+}
+
+// A result list as a table: IPv4 rows first, the family named, counts exact to 2^128.
+TEST(Pipeline, ResultsAsATable)
+{
+    const auto read = runPipeline(Read("::/0 10.0.0.0/31 0.0.0.0"), {});
+    ASSERT_TRUE(read);
+    const std::span<const IpPrefix> merged = read->merged;
+    const PrefixTable table({ofFamily(merged, Family::V4), ofFamily(merged, Family::V6)});
+    ASSERT_EQ(table.columnCount(), 3U);
+    EXPECT_EQ(table.columns()[1], "网段");
+    ASSERT_FALSE(table.isEmpty());
+    ASSERT_EQ(table.lastRow(), 2U);
+    const std::vector<std::vector<std::string>> expected{
+        {"IPv4", "0.0.0.0/32", "1"},
+        {"IPv4", "10.0.0.0/31", "2"},
+        {"IPv6", "::/0", "340282366920938463463374607431768211456"}};
+    for (std::uint64_t row = 0; row <= table.lastRow(); ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(table.cellText(row, column), expected[row][std::size_t(column)]);
+    EXPECT_TRUE(PrefixTable({}).isEmpty());
 }
 
 TEST(Pipeline, ReportsPerMilleUpToTheEndAndStopsWithoutLines)
