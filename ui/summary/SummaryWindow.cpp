@@ -165,7 +165,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     m_input->setAccessibleName(QStringLiteral("要汇总的网络"));
     m_input->setPlaceholderText(
         QStringLiteral("每行一条，或用空格、逗号分隔：\n10.1.192.0/24\n10.1.193.0 255.255.255.0\n"
-                       "10.1.194.7\n10.0.0.5-10.0.0.12"));
+                       "10.1.194.7\n10.0.0.5-10.0.0.12\n2001:db8::/32"));
     m_input->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Every change of the editor's width lays out each of its lines again, seconds at a
     // million lines: the scroll bar that would appear with a long paste is always there, and
