@@ -22,8 +22,8 @@ template <typename Word> constexpr int WordBits = static_cast<int>(sizeof(Word) 
 template <typename Word> constexpr Family FamilyOf = Family::V6;
 template <> constexpr Family FamilyOf<std::uint32_t> = Family::V4;
 
-// How many addresses a part of one family holds, minus nothing: 64 bits hold every IPv4 count,
-// IPv6 counts take 128 (a count of all 2^128 addresses never arises where this is used).
+// A count of addresses of one family short of its whole space: 64 bits hold every IPv4 count,
+// IPv6 counts take 128 (AddressCount holds the one count, 2^128, that 128 bits miss).
 template <typename Word>
 using CountOf = std::conditional_t<std::is_same_v<Word, std::uint32_t>, std::uint64_t, Word128>;
 

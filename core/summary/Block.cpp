@@ -32,25 +32,6 @@ IpPrefix coveringPrefix(IpAddress first, IpAddress last)
     return prefixOf(coveringBlock(wordOf<Word128>(first), wordOf<Word128>(last)));
 }
 
-namespace {
-
-template <typename Word>
-void appendPrefixesOf(const AddressRange &range, std::vector<IpPrefix> &out)
-{
-    appendBlocks(WordRange<Word>{wordOf<Word>(range.first), wordOf<Word>(range.last)},
-                 [&out](const WordBlock<Word> &block) { out.push_back(prefixOf(block)); });
-}
-
-} // namespace
-
-void appendPrefixes(const AddressRange &range, std::vector<IpPrefix> &out)
-{
-    if (range.first.family == Family::V4)
-        appendPrefixesOf<std::uint32_t>(range, out);
-    else
-        appendPrefixesOf<Word128>(range, out);
-}
-
 void appendPrefix(std::string &out, const IpPrefix &prefix)
 {
     if (prefix.family() == Family::V4)

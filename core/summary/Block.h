@@ -34,17 +34,6 @@ struct RangeList {
 
     void add(const AddressRange &range);
     std::size_t size() const { return v4.size() + v6.size(); }
-    template <typename Word> std::vector<WordRange<Word>> &of()
-    {
-        if constexpr (FamilyOf<Word> == Family::V4)
-            return v4;
-        else
-            return v6;
-    }
-    template <typename Word> const std::vector<WordRange<Word>> &of() const
-    {
-        return const_cast<RangeList *>(this)->of<Word>();
-    }
 };
 
 // A value for each family: the summaries and counts that mean something only within one.
@@ -62,21 +51,19 @@ std::span<const IpPrefix> ofFamily(std::span<const IpPrefix> prefixes, Family fa
 // The smallest prefix that holds both addresses (of one family).
 IpPrefix coveringPrefix(IpAddress first, IpAddress last);
 
-// The fewest prefixes that cover exactly `range`, in address order, appended to `out`
-// (10.0.0.5-10.0.0.12 → 10.0.0.5/32, 10.0.0.6/31, 10.0.0.8/30, 10.0.0.12/32).
-void appendPrefixes(const AddressRange &range, std::vector<IpPrefix> &out);
-
 // "a.b.c.d/p" or the RFC 5952 "2001:db8::/32", always with the length, /32 and /128 included.
 std::string formatPrefix(const IpPrefix &prefix);
 void appendPrefix(std::string &out, const IpPrefix &prefix);
 
-// The same in words, for the merge and the summaries.
+// The smallest block that holds both words.
 template <typename Word> WordBlock<Word> coveringBlock(Word first, Word last)
 {
     const int length = leadingZeros(static_cast<Word>(first ^ last));
     return {static_cast<Word>(first & maskOf<Word>(length)), length};
 }
 
+// The fewest blocks that cover exactly `range`, in address order, each given to `add`
+// (10.0.0.5-10.0.0.12 → 10.0.0.5/32, 10.0.0.6/31, 10.0.0.8/30, 10.0.0.12/32).
 template <typename Word, typename Out> void appendBlocks(WordRange<Word> range, Out &&add)
 {
     // The largest aligned block that starts at `first` and stays inside the range, until the
