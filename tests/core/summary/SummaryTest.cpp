@@ -518,7 +518,9 @@ TEST(Summary, Ipv6MergeMatchesAnIntervalModel)
     for (int round = 0; round < 600; ++round) {
         const Word128 bases[] = {0, ~Word128{0}, word()};
         const int shift = static_cast<int>(random() % 121);
-        const Word128 base = bases[random() % 3] & ~((Word128{1} << (shift + 8)) - 1);
+        // The cluster's 8 bits above `shift`, up to the top bit: 128 bits at most.
+        const Word128 cluster = shift + 8 == 128 ? ~Word128{0} : (Word128{1} << (shift + 8)) - 1;
+        const Word128 base = bases[random() % 3] & ~cluster;
         IntervalModel model;
         std::string text;
         const int count = 1 + static_cast<int>(random() % 20);
