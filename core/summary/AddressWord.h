@@ -17,10 +17,10 @@ __extension__ typedef unsigned __int128 Word128;
 
 namespace summary {
 
-template <typename Word> constexpr int WordBits = static_cast<int>(sizeof(Word) * 8);
+template <typename Word> inline constexpr int WordBits = static_cast<int>(sizeof(Word) * 8);
 
-template <typename Word> constexpr Family FamilyOf = Family::V6;
-template <> constexpr Family FamilyOf<std::uint32_t> = Family::V4;
+template <typename Word> inline constexpr Family FamilyOf = Family::V6;
+template <> inline constexpr Family FamilyOf<std::uint32_t> = Family::V4;
 
 // A count of addresses of one family short of its whole space: 64 bits hold every IPv4 count,
 // IPv6 counts take 128 (AddressCount holds the one count, 2^128, that 128 bits miss).
