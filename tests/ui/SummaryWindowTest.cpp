@@ -299,7 +299,8 @@ void SummaryWindowTest::resultPanes_data()
         << fourNets << 2 << "singleAbsorbedPane"
         << QStringList{"10.1.192.0/24", "10.1.195.0/24", "10.1.197.0/24", "10.1.199.0/24"}
         << "吸收 4 个输入以外的地址块，共 1,024 个地址";
-    QTest::newRow("K=1") << three << 1 << "bestPane" << QStringList{"172.16.0.0/22"} << "";
+    QTest::newRow("K=1") << three << 1 << "bestPane" << QStringList{"172.16.0.0/22"}
+                         << "K = 1：1 条。";
     QTest::newRow("K=1 absorbs") << three << 1 << "bestAbsorbedPane" << QStringList{"172.16.2.0/24"}
                                  << "吸收 1 个输入以外的地址块，共 256 个地址";
     QTest::newRow("K=2") << three << 2 << "bestPane"
@@ -319,7 +320,7 @@ void SummaryWindowTest::resultPanes_data()
         << "吸收 2 个输入以外的地址块，共 36,893,488,147,419,103,232 个地址";
     QTest::newRow("K per family") << three + "\n" + twoSixty << 1 << "bestPane"
                                   << QStringList{"172.16.0.0/22", "2001:db8::/62"}
-                                  << "IPv4：1 条。IPv6：1 条。";
+                                  << "K = 1（每个地址族）：IPv4：1 条。IPv6：1 条。";
 }
 
 void SummaryWindowTest::resultPanes()

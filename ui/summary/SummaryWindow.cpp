@@ -572,7 +572,10 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
     m_singleAbsorbed->setNote(absorbedNote(text.single));
     m_bestAbsorbed->setNote(absorbedNote(r.best));
     m_best->setNote(present.v4 || present.v6
-                        ? QStringLiteral("K = %1（每个地址族）：").arg(r.maxRoutes) +
+                        ? QStringLiteral("K = %1%2：")
+                                  .arg(r.maxRoutes)
+                                  .arg(present.v4 && present.v6 ? QStringLiteral("（每个地址族）")
+                                                                : QString()) +
                               perFamily(present,
                                         [&r](Family family) {
                                             return QStringLiteral("%1 条。").arg(
