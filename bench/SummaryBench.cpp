@@ -7,9 +7,13 @@
 //           the exact merge, on the clock and in processor time
 //   max K   the best summary within K routes at 10^4 and at 10^6 networks, in process: time
 //           per network stays flat when the work grows linearly
+//   IPv6    `summarize` of 1,000,000 random IPv6 prefixes (/48 to /64 inside 2001:db8::/32, as
+//           dense as the IPv4 networks) against the IPv4 networks, in the same run; the output
+//           must be what an aggregation model written here gives
 //
 // Usage: tolvane-summary-bench [PROGRAM]  (the program built beside it by default)
 
+#include "core/address/Ipv6Text.h"
 #include "core/summary/Merge.h"
 #include "core/summary/Summarize.h"
 
@@ -37,16 +41,37 @@ double Seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-std::vector<summary::Block> RandomNetworks(std::size_t count, std::uint32_t seed)
+std::vector<IpPrefix> RandomNetworks(std::size_t count, std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    std::vector<summary::Block> blocks(count);
-    for (summary::Block &block : blocks) {
-        block.prefix = 16 + static_cast<int>(random() % 17);
-        const std::uint32_t mask = ~std::uint32_t{0} << (32 - block.prefix);
-        block.network = static_cast<std::uint32_t>(random()) & mask;
+    std::vector<IpPrefix> blocks;
+    blocks.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int prefix = 16 + static_cast<int>(random() % 17);
+        blocks.emplace_back(IpAddress::v4(static_cast<std::uint32_t>(random())), prefix);
     }
     return blocks;
+}
+
+// The same draw moved into IPv6: 32 random bits above a /64 inside 2001:db8::/32.
+std::vector<IpPrefix> RandomIpv6Networks(std::size_t count, std::uint32_t seed)
+{
+    std::vector<IpPrefix> blocks;
+    blocks.reserve(count);
+    for (const IpPrefix &v4 : RandomNetworks(count, seed))
+        blocks.emplace_back(IpAddress::v6(0x20010DB8'00000000U | v4.network().v4Value(), 0),
+                            v4.length() + 32);
+    return blocks;
+}
+
+void WriteNetworks(const fs::path &path, const std::vector<IpPrefix> &networks)
+{
+    std::string text;
+    for (const IpPrefix &block : networks) {
+        summary::appendPrefix(text, block);
+        text += '\n';
+    }
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string ReadFile(const fs::path &path)
@@ -107,14 +132,7 @@ int Merge(const std::string &program)
     fs::create_directories(dir);
     const fs::path input = dir / "networks.txt", ours = dir / "ours.txt",
                    theirs = dir / "iprange.txt";
-    {
-        std::string text;
-        for (const summary::Block &block : RandomNetworks(1000000, 1)) {
-            summary::appendBlock(text, block);
-            text += '\n';
-        }
-        std::ofstream(input, std::ios::binary) << text;
-    }
+    WriteNetworks(input, RandomNetworks(1000000, 1));
     constexpr int Runs = 5;
     // Alternating would not change the medians; one warm-up each fills the page cache.
     const std::string oursCommand =
@@ -153,12 +171,10 @@ void BestWithinK()
         "max K: best summary within K routes of random networks (/16 to /32), in process\n");
     for (const std::uint32_t k : {8U, 64U}) {
         for (const std::size_t count : {std::size_t{10000}, std::size_t{1000000}}) {
-            const std::vector<summary::Block> networks = RandomNetworks(count, 2);
-            std::vector<summary::Range> ranges;
-            for (const summary::Block &block : networks)
-                ranges.push_back(block.range());
-            const std::vector<summary::Block> merged =
-                summary::exactMerge(*summary::unionOf(ranges));
+            summary::RangeList ranges;
+            for (const IpPrefix &block : RandomNetworks(count, 2))
+                ranges.add(summary::rangeOf(block));
+            const std::vector<IpPrefix> merged = summary::exactMerge(*summary::unionOf(ranges));
             const int runs = count < 100000 ? 21 : 3;
             std::vector<double> times;
             std::size_t routes = 0;
@@ -177,6 +193,64 @@ void BestWithinK()
     }
 }
 
+// The classic aggregation of prefixes, independent of the merge's ranges: sorted by network
+// and then length, contained prefixes dropped, and two halves of one parent joined on a stack.
+std::string ModelAggregate(std::vector<IpPrefix> prefixes)
+{
+    std::sort(prefixes.begin(), prefixes.end(), [](const IpPrefix &a, const IpPrefix &b) {
+        return a.network() != b.network() ? a.network() < b.network() : a.length() < b.length();
+    });
+    std::vector<IpPrefix> stack;
+    for (const IpPrefix &prefix : prefixes) {
+        if (!stack.empty() && stack.back().contains(prefix.network()))
+            continue;
+        stack.push_back(prefix);
+        while (stack.size() >= 2) {
+            const IpPrefix upper = stack.back(), lower = stack[stack.size() - 2];
+            if (lower.length() != upper.length() || lower.length() == 0 ||
+                IpPrefix(lower.network(), lower.length() - 1) !=
+                    IpPrefix(upper.network(), upper.length() - 1) ||
+                lower.network() == upper.network())
+                break;
+            stack.pop_back();
+            stack.back() = IpPrefix(lower.network(), lower.length() - 1);
+        }
+    }
+    std::string text;
+    for (const IpPrefix &prefix : stack)
+        text += prefixText(prefix) + '\n';
+    return text;
+}
+
+// IPv6 against IPv4: each `summarize` of a million prefixes, median of five, in one run.
+int Ipv6Merge(const std::string &program)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("tolvane-summary6-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path v4 = dir / "v4.txt", v6 = dir / "v6.txt", out = dir / "out.txt";
+    WriteNetworks(v4, RandomNetworks(1000000, 1));
+    const std::vector<IpPrefix> networks6 = RandomIpv6Networks(1000000, 1);
+    WriteNetworks(v6, networks6);
+    const auto command = [&](const fs::path &input) {
+        return "'" + program + "' summarize < '" + input.string() + "' > '" + out.string() + "'";
+    };
+    constexpr int Runs = 5;
+    TimeCommand(command(v6), 1);
+    const double time6 = TimeCommand(command(v6), Runs);
+    const std::string text6 = ReadFile(out);
+    const double time4 = TimeCommand(command(v4), Runs);
+    const bool same = text6 == ModelAggregate(networks6);
+    std::printf("IPv6: 1,000,000 random prefixes (/48 to /64 in 2001:db8::/32) -> %zu prefixes\n",
+                static_cast<std::size_t>(std::count(text6.begin(), text6.end(), '\n')));
+    std::printf("  summarize IPv6             %7.3f s (median of %d)\n", time6, Runs);
+    std::printf("  summarize IPv4             %7.3f s (median of %d)\n", time4, Runs);
+    std::printf("  ratio IPv6 / IPv4          %7.2f (goal <= 2)\n", time6 / time4);
+    std::printf("  output identical to the aggregation model: %s\n", same ? "yes" : "NO");
+    fs::remove_all(dir);
+    return same ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -184,5 +258,5 @@ int main(int argc, char **argv)
     const std::string program = argc > 1 ? argv[1] : TOLVANE_PROGRAM;
     const int status = Merge(program);
     BestWithinK();
-    return status;
+    return Ipv6Merge(program) != 0 ? 1 : status;
 }

@@ -43,7 +43,8 @@ Command aclCommand()
         "acl [--huawei|--cisco] [ENTRY...]",
         "为条目的精确汇总逐条写出 ACL 规则（地址与反掩码）：--huawei 华为/华三格式（默认）\n"
         "      rule permit source 192.168.1.0 0.0.0.255；--cisco 思科格式 permit 192.168.1.0\n"
-        "      0.0.0.255，单个地址为 permit host 10.0.0.5。条目同 summarize；\n"
+        "      0.0.0.255，单个地址为 permit host 10.0.0.5。IPv6 用前缀：rule permit ipv6 source\n"
+        "      2001:db8::/32、permit ipv6 2001:db8::/32 any，IPv4 的行在前。条目同 summarize；\n"
         "      没有条目参数或参数为 - 时读标准输入",
         "acl 192.168.1.0/24\n"
         "acl --cisco 10.0.0.5-10.0.0.12",

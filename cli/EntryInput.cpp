@@ -29,7 +29,7 @@ public:
     void add(summary::Entries &read, Source source, EntryInput &input)
     {
         for (const summary::Entry &entry : read.entries)
-            input.ranges.push_back(entry.range);
+            input.ranges.add(entry.range);
         for (const summary::WrongEntry &wrong : read.wrong)
             say(m_wrong, source, wrong.line, wrong.text, wrong.reason);
         for (const summary::Notice &notice : read.notices)
@@ -106,10 +106,23 @@ void KeepCompact(EntryInput &input, std::size_t &unionAt)
     unionAt = std::max(FirstUnion, 2 * input.ranges.size());
 }
 
+// Room for `likely` ranges of each family, made when its first entry comes: a family the text
+// does not hold gets none, which a million entries of the other one would notice.
+void ReserveFor(const summary::Entries &read, std::size_t likely, summary::RangeList &ranges)
+{
+    for (const summary::Entry &entry : read.entries) {
+        const bool v4 = entry.range.first.family == Family::V4;
+        if (v4 ? ranges.v4.capacity() == 0 : ranges.v6.capacity() == 0)
+            v4 ? ranges.v4.reserve(likely) : ranges.v6.reserve(likely);
+        if (ranges.v4.capacity() != 0 && ranges.v6.capacity() != 0)
+            return;
+    }
+}
+
 void ReadStream(std::istream &in, Reporter &reporter, EntryInput &input)
 {
     std::streambuf &buffer = *in.rdbuf();
-    input.ranges.reserve(std::min(LikelyEntries(buffer), FirstUnion));
+    const std::size_t likely = std::min(LikelyEntries(buffer), FirstUnion);
     std::size_t unionAt = FirstUnion;
     constexpr std::size_t Block = std::size_t{1} << 20;
     const auto block = std::make_unique<char[]>(Block);
@@ -121,6 +134,7 @@ void ReadStream(std::istream &in, Reporter &reporter, EntryInput &input)
             stream.finish(read);
         else
             stream.read(std::string_view(block.get(), static_cast<std::size_t>(got)), read);
+        ReserveFor(read, likely, input.ranges);
         reporter.add(read, {}, input);
         KeepCompact(input, unionAt);
         if (got <= 0)

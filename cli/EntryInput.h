@@ -19,7 +19,7 @@
 // them and then how many more; so do notices (deny lines, ignored ge and le), and at the end
 // how many entries had host bits dropped.
 struct EntryInput {
-    std::vector<summary::Range> ranges;
+    summary::RangeList ranges;
     bool anyWrong = false;
 };
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Entry texts from arbitrary bytes: reading never fails, every entry is a range on a line of
-// the text, every wrong entry says why without a control character, reading in blocks gives
-// the same, entries read back from their own ranges, and the summaries of what was read cover it
-// as they promise.
+// Entry texts of both families from arbitrary bytes: reading never fails, every entry is a
+// range of one family on a line of the text, every wrong entry says why without a control
+// character, reading in blocks gives the same, entries read back from their own ranges, and the
+// summaries of what was read cover it as they promise.
 
+#include "core/address/Ipv6Text.h"
 #include "core/summary/EntryReader.h"
 #include "core/summary/Merge.h"
 #include "core/summary/Summarize.h"
@@ -26,28 +27,38 @@ bool IsControl(char c)
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
-std::string Dotted(std::uint32_t a)
+// How many addresses a prefix holds.
+summary::AddressCount SizeOf(const IpPrefix &prefix)
 {
-    return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
-           std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
+    const int hostBits = widthOf(prefix.family()) - prefix.length();
+    return hostBits == 128 ? summary::AddressCount::whole()
+                           : summary::AddressCount(Word128{1} << hostBits);
 }
 
 // Every merged block lies inside a route, and routes are sorted and disjoint.
-void RequireCovers(const summary::Summary &summary, std::span<const summary::Block> merged)
+void RequireCovers(const summary::Summary &summary, std::span<const IpPrefix> merged)
 {
     for (std::size_t i = 1; i < summary.routes.size(); ++i)
-        Require(summary.routes[i - 1].last() < summary.routes[i].network);
-    std::uint64_t routed = 0;
-    for (const summary::Block &route : summary.routes)
-        routed += route.size();
-    std::uint64_t covered = 0;
-    for (const summary::Block &block : merged) {
-        covered += block.size();
+        Require(summary.routes[i - 1].last() < summary.routes[i].network());
+    summary::AddressCount routed;
+    for (const IpPrefix &route : summary.routes)
+        routed += SizeOf(route);
+    summary::AddressCount covered = summary.absorbedAddresses;
+    for (const IpPrefix &block : merged) {
+        covered += SizeOf(block);
         Require(std::any_of(summary.routes.begin(), summary.routes.end(), [&](const auto &route) {
-            return route.network <= block.network && block.last() <= route.last();
+            return route.family() == block.family() && route.network() <= block.network() &&
+                   block.last() <= route.last();
         }));
     }
-    Require(routed - covered == summary.absorbedAddresses);
+    Require(routed == covered);
+}
+
+// Sorted, disjoint and not adjacent: ranges that touch are one.
+template <typename Word> void RequireUnion(const std::vector<summary::WordRange<Word>> &ranges)
+{
+    for (std::size_t i = 1; i < ranges.size(); ++i)
+        Require(ranges[i - 1].last < ranges[i].first && ranges[i].first - ranges[i - 1].last > 1);
 }
 
 } // namespace
@@ -63,9 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::uint32_t previous = 1;
     for (const summary::Entry &entry : read->entries) {
         Require(entry.range.first <= entry.range.last);
+        Require(entry.range.first.family == entry.range.last.family);
         Require(entry.line >= previous && entry.line <= lines);
         previous = entry.line;
-        again += Dotted(entry.range.first) + "-" + Dotted(entry.range.last) + "\n";
+        again += canonicalText(entry.range.first) + "-" + canonicalText(entry.range.last) + "\n";
     }
     for (const summary::WrongEntry &wrong : read->wrong) {
         Require(!wrong.reason.empty() && !wrong.text.empty());
@@ -103,19 +115,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Require(reread->entries[i].range == read->entries[i].range);
 
     const auto ranges = summary::unionOf(read->entries);
-    for (std::size_t i = 1; i < ranges->size(); ++i)
-        Require(std::uint64_t{(*ranges)[i - 1].last} + 1 < (*ranges)[i].first);
-    const std::vector<summary::Block> merged = summary::exactMerge(*ranges);
-    std::uint64_t merges = 0;
-    for (const summary::Block &block : merged)
-        merges += block.size();
-    Require(merges == summary::addressCount(*ranges));
+    RequireUnion(ranges->v4);
+    RequireUnion(ranges->v6);
+    const std::vector<IpPrefix> merged = summary::exactMerge(*ranges);
+    Require(std::is_sorted(merged.begin(), merged.end(),
+                           [](const auto &a, const auto &b) { return a.network() < b.network(); }));
+    for (const Family family : {Family::V4, Family::V6}) {
+        const std::span<const IpPrefix> part = summary::ofFamily(merged, family);
+        summary::AddressCount merges;
+        for (const IpPrefix &block : part) {
+            Require(block.family() == family);
+            merges += SizeOf(block);
+        }
+        Require(merges == summary::addressCount(*ranges, family));
 
-    RequireCovers(summary::singleSummary(merged), merged);
-    for (std::uint32_t k = 1; k <= 3; ++k) {
-        const auto best = summary::bestSummary(merged, k);
-        Require(best->routes.size() <= k);
-        RequireCovers(*best, merged);
+        RequireCovers(summary::singleSummary(part), part);
+        for (std::uint32_t k = 1; k <= 3; ++k) {
+            const auto best = summary::bestSummary(part, k);
+            Require(best->routes.size() <= k);
+            RequireCovers(*best, part);
+        }
     }
     return 0;
 }

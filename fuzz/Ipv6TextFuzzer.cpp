@@ -2,8 +2,9 @@
 // IPv6 address texts from arbitrary bytes: reading never fails, white space around a text
 // does not change what it reads as, every refusal says why, and every address read prints
 // back, in canonical and in full form, to a text that reads as the same address, zone and
-// prefix. Every field of the IPv6 window is computed for what was read, at its prefix length
-// and at /0, with the same bytes as the MAC address, for the sanitizers to watch.
+// prefix; the one-pass reader of plain texts agrees with the full one. Every field of the IPv6
+// window is computed for what was read, at its prefix length and at /0, with the same bytes as
+// the MAC address, for the sanitizers to watch.
 
 #include "core/address/Ipv6Report.h"
 #include "core/address/Ipv6Text.h"
@@ -53,7 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const std::string &form : {canonicalText(read.address), fullText(read.address)}) {
             const Ipv6Reading again = readIpv6Text(Written(read, form));
             Require(std::holds_alternative<Ipv6Text>(again) && std::get<Ipv6Text>(again) == read);
+            // Without an IPv4 tail both forms are plain: the fast reader of long lists reads
+            // them the same.
+            Require(form.find('.') != std::string::npos || parsePlainIpv6(form) == read.address);
         }
+    }
+    // The fast reader reads nothing that the full reader refuses or reads otherwise.
+    if (const auto plain = parsePlainIpv6(text)) {
+        const auto *read = std::get_if<Ipv6Text>(&reading);
+        Require(read && read->address == *plain && !read->prefix && read->zone.empty());
     }
     return 0;
 }

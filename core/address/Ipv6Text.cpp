@@ -164,6 +164,51 @@ Ipv6Reading readIpv6Text(std::string_view utf8)
     return read;
 }
 
+std::optional<IpAddress> parsePlainIpv6(std::string_view text)
+{
+    std::array<std::uint16_t, 8> groups{};
+    std::size_t count = 0;
+    std::size_t gap = groups.size(); // where "::" stands, in groups; none yet
+    std::size_t at = 0;
+    if (text.starts_with("::")) {
+        gap = 0;
+        at = 2;
+    }
+    while (at < text.size()) {
+        unsigned value = 0;
+        std::size_t digits = 0;
+        for (; at < text.size() && digits <= 4; ++at, ++digits) {
+            const auto digit = hexDigitValue(text[at]);
+            if (!digit)
+                break;
+            value = value << 4 | *digit;
+        }
+        if (digits == 0 || digits > 4 || count == groups.size())
+            return std::nullopt;
+        groups[count++] = static_cast<std::uint16_t>(value);
+        if (at == text.size())
+            break;
+        if (text[at++] != ':' || at == text.size())
+            return std::nullopt;
+        if (text[at] == ':') {
+            if (gap != groups.size())
+                return std::nullopt;
+            gap = count;
+            ++at;
+        }
+    }
+    if (gap == groups.size() ? count != groups.size() : count == groups.size())
+        return std::nullopt;
+    const std::size_t zeros = groups.size() - count;
+    IpAddress address;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        const std::uint16_t group = k < gap ? groups[k] : k < gap + zeros ? 0 : groups[k - zeros];
+        std::uint64_t &half = k < 4 ? address.high : address.low;
+        half = half << 16 | group;
+    }
+    return address;
+}
+
 std::string canonicalText(IpAddress address)
 {
     if (address.family == Family::V4)

@@ -31,6 +31,11 @@ using Ipv6Reading = std::variant<Ipv6Text, WrongAddress>;
 
 Ipv6Reading readIpv6Text(std::string_view utf8);
 
+// The plain ASCII text of an address, hexadecimal groups and "::" only (no IPv4 tail, zone,
+// prefix or white space), read in one pass without a word of why: the fast path of long lists.
+// Where it gives nothing, readIpv6Text reads the text and says what is wrong.
+std::optional<IpAddress> parsePlainIpv6(std::string_view text);
+
 // RFC 5952: lower case, no leading zeros, the longest run of two or more zero groups (the
 // first of equal runs) as "::", and an IPv4-mapped address with its IPv4 address in dotted
 // decimal ("::ffff:192.0.2.1"). An IPv4 address is written in dotted decimal.

@@ -2,45 +2,50 @@
 #include "core/summary/Block.h"
 
 #include "core/address/DottedAddress.h"
+#include "core/address/Ipv6Text.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace summary {
 
-Block coveringBlock(std::uint32_t first, std::uint32_t last)
+void RangeList::add(const AddressRange &range)
 {
-    const int prefix = std::countl_zero(first ^ last);
-    const std::uint32_t mask = prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - prefix);
-    return {first & mask, prefix};
+    if (range.first.family == Family::V4)
+        v4.push_back({wordOf<std::uint32_t>(range.first), wordOf<std::uint32_t>(range.last)});
+    else
+        v6.push_back({wordOf<Word128>(range.first), wordOf<Word128>(range.last)});
 }
 
-void appendBlocks(Range range, std::vector<Block> &out)
+std::span<const IpPrefix> ofFamily(std::span<const IpPrefix> prefixes, Family family)
 {
-    // The largest aligned block that starts at `first` and stays inside the range, until the
-    // range is used up; 64-bit so that the step past 255.255.255.255 does not wrap.
-    std::uint64_t first = range.first;
-    const std::uint64_t end = std::uint64_t{range.last} + 1;
-    while (first < end) {
-        const int alignment = first == 0 ? 32 : std::countr_zero(first);
-        const int fits = static_cast<int>(std::bit_width(end - first)) - 1;
-        const int hostBits = std::min(alignment, fits);
-        out.push_back({static_cast<std::uint32_t>(first), 32 - hostBits});
-        first += std::uint64_t{1} << hostBits;
-    }
+    const auto v6 =
+        std::partition_point(prefixes.begin(), prefixes.end(),
+                             [](const IpPrefix &prefix) { return prefix.family() == Family::V4; });
+    const auto split = static_cast<std::size_t>(v6 - prefixes.begin());
+    return family == Family::V4 ? prefixes.first(split) : prefixes.subspan(split);
 }
 
-void appendBlock(std::string &out, const Block &block)
+IpPrefix coveringPrefix(IpAddress first, IpAddress last)
 {
-    appendDotted(out, block.network);
+    if (first.family == Family::V4)
+        return prefixOf(coveringBlock(wordOf<std::uint32_t>(first), wordOf<std::uint32_t>(last)));
+    return prefixOf(coveringBlock(wordOf<Word128>(first), wordOf<Word128>(last)));
+}
+
+void appendPrefix(std::string &out, const IpPrefix &prefix)
+{
+    if (prefix.family() == Family::V4)
+        appendDotted(out, prefix.network().v4Value());
+    else
+        out += canonicalText(prefix.network());
     out += '/';
-    out += std::to_string(block.prefix);
+    out += std::to_string(prefix.length());
 }
 
-std::string formatBlock(const Block &block)
+std::string formatPrefix(const IpPrefix &prefix)
 {
     std::string text;
-    appendBlock(text, block);
+    appendPrefix(text, prefix);
     return text;
 }
 

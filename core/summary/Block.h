@@ -1,44 +1,88 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
+#include "core/address/IpAddress.h"
+#include "core/summary/AddressWord.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
-// Address ranges and CIDR blocks, the two shapes every summary works in. All arithmetic is
-// unsigned; sizes are 64-bit so that 0.0.0.0/0 (2^32 addresses) and ranges that end at
-// 255.255.255.255 need no special case.
+// Address ranges and prefixes, the two shapes every summary works in, in both families.
 namespace summary {
 
-// first..last, both included (first <= last).
-struct Range {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
+// first..last of one family, both included (first <= last).
+struct AddressRange {
+    IpAddress first;
+    IpAddress last;
 
-    std::uint64_t size() const { return std::uint64_t{last} - first + 1; }
-    bool operator==(const Range &) const = default;
+    bool operator==(const AddressRange &) const = default;
 };
 
-// network/prefix, prefix 0..32, no host bits set in network.
-struct Block {
-    std::uint32_t network = 0;
-    int prefix = 32;
+inline AddressRange rangeOf(const IpPrefix &prefix)
+{
+    return {prefix.first(), prefix.last()};
+}
 
-    std::uint64_t size() const { return std::uint64_t{1} << (32 - prefix); }
-    std::uint32_t last() const { return static_cast<std::uint32_t>(network + (size() - 1)); }
-    Range range() const { return {network, last()}; }
-    bool operator==(const Block &) const = default;
+// Ranges of both families as the merge takes them in: each family apart in its own word, so
+// that a million IPv4 ranges take 8 MB rather than the 48 of whole addresses.
+struct RangeList {
+    std::vector<WordRange<std::uint32_t>> v4;
+    std::vector<WordRange<Word128>> v6;
+
+    void add(const AddressRange &range);
+    std::size_t size() const { return v4.size() + v6.size(); }
 };
 
-// The smallest block that holds both addresses.
-Block coveringBlock(std::uint32_t first, std::uint32_t last);
+// A value for each family: the summaries and counts that mean something only within one.
+template <typename T> struct PerFamily {
+    T v4{};
+    T v6{};
 
-// The fewest blocks that cover exactly `range`, in address order, appended to `out`
+    T &operator[](Family family) { return family == Family::V4 ? v4 : v6; }
+    const T &operator[](Family family) const { return family == Family::V4 ? v4 : v6; }
+};
+
+// The part of `prefixes` (sorted as IpAddress orders them: IPv4 first) of one family.
+std::span<const IpPrefix> ofFamily(std::span<const IpPrefix> prefixes, Family family);
+
+// The smallest prefix that holds both addresses (of one family).
+IpPrefix coveringPrefix(IpAddress first, IpAddress last);
+
+// "a.b.c.d/p" or the RFC 5952 "2001:db8::/32", always with the length, /32 and /128 included.
+std::string formatPrefix(const IpPrefix &prefix);
+void appendPrefix(std::string &out, const IpPrefix &prefix);
+
+// The smallest block that holds both words.
+template <typename Word> WordBlock<Word> coveringBlock(Word first, Word last)
+{
+    const int length = leadingZeros(static_cast<Word>(first ^ last));
+    return {static_cast<Word>(first & maskOf<Word>(length)), length};
+}
+
+// The fewest blocks that cover exactly `range`, in address order, each given to `add`
 // (10.0.0.5-10.0.0.12 → 10.0.0.5/32, 10.0.0.6/31, 10.0.0.8/30, 10.0.0.12/32).
-void appendBlocks(Range range, std::vector<Block> &out);
-
-// "a.b.c.d/p", always with the prefix length, /32 included.
-std::string formatBlock(const Block &block);
-void appendBlock(std::string &out, const Block &block);
+template <typename Word, typename Out> void appendBlocks(WordRange<Word> range, Out &&add)
+{
+    // The largest aligned block that starts at `first` and stays inside the range, until the
+    // range is used up. Sizes less one, so that the whole space needs no wider word.
+    Word first = range.first;
+    for (;;) {
+        const Word spanLessOne = static_cast<Word>(range.last - first);
+        const int alignment = first == 0 ? WordBits<Word> : trailingZeros(first);
+        const int fits =
+            spanLessOne == static_cast<Word>(~Word{0})
+                ? WordBits<Word>
+                : WordBits<Word> - 1 - leadingZeros(static_cast<Word>(spanLessOne + 1));
+        const int hostBits = std::min(alignment, fits);
+        const WordBlock<Word> block{first, WordBits<Word> - hostBits};
+        add(block);
+        if (block.last() == range.last)
+            return;
+        first = static_cast<Word>(block.last() + 1);
+    }
+}
 
 } // namespace summary

@@ -2,6 +2,7 @@
 #include "core/summary/ConfigLine.h"
 
 #include "core/address/AddressText.h"
+#include "core/address/Ipv6Text.h"
 #include "core/text/ShownText.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool IsNumber(std::string_view word)
 
 ConfigLine Wrong(std::string reason)
 {
-    return {ConfigLine::Kind::Wrong, 0, 32, std::move(reason)};
+    return {ConfigLine::Kind::Wrong, IpAddress::v4(0), 32, std::move(reason)};
 }
 
 std::string Quoted(std::string_view word)
@@ -72,12 +73,22 @@ std::variant<std::uint32_t, std::string> Address(std::string_view word)
     return Quoted(word) + " 不是IP地址";
 }
 
+// What may end an ACL line after its address part: "log" or "logging".
+ConfigLine Ending(ConfigLine line, std::span<const std::string_view> rest)
+{
+    for (const std::string_view word : rest) {
+        if (!Is(word, "log") && !Is(word, "logging"))
+            return Wrong("地址之后多余的 " + Quoted(word));
+    }
+    return line;
+}
+
 // The address part of an ACL line: any, host A, A W or A, then "log" at most.
 ConfigLine AclAddress(std::span<const std::string_view> words)
 {
     if (words.empty())
         return Wrong("permit 之后缺少地址");
-    ConfigLine line{ConfigLine::Kind::Permit, 0, 32, {}};
+    ConfigLine line{ConfigLine::Kind::Permit, IpAddress::v4(0), 32, {}};
     std::size_t used = 1;
     if (Is(words[0], "any")) {
         line.prefix = 0;
@@ -94,7 +105,7 @@ ConfigLine AclAddress(std::span<const std::string_view> words)
                              Quoted(addressWord));
             return Wrong(*wrong);
         }
-        line.address = std::get<std::uint32_t>(address);
+        line.address = IpAddress::v4(std::get<std::uint32_t>(address));
         used = host ? 2 : 1;
         if (!host && words.size() > 1 &&
             (words[1] == "0" || words[1].find('.') != std::string_view::npos)) {
@@ -112,19 +123,56 @@ ConfigLine AclAddress(std::span<const std::string_view> words)
             used = 2;
         }
     }
-    for (const std::string_view rest : words.subspan(used)) {
-        if (!Is(rest, "log") && !Is(rest, "logging"))
-            return Wrong("地址之后多余的 " + Quoted(rest));
-    }
+    return Ending(line, words.subspan(used));
+}
+
+// An IPv6 source as IPv6 ACLs write it: any, a prefix, an address (a /128), or host and an
+// address.
+ConfigLine Ipv6Source(std::span<const std::string_view> words, std::size_t &used)
+{
+    if (words.empty())
+        return Wrong("ipv6 之后缺少源地址");
+    ConfigLine line{ConfigLine::Kind::Permit, IpAddress::v6(0, 0), 0, {}};
+    used = 1;
+    if (Is(words[0], "any"))
+        return line;
+    const bool host = Is(words[0], "host");
+    if (host && words.size() < 2)
+        return Wrong("host 之后缺少地址");
+    used = host ? 2 : 1;
+    const std::string_view word = words[used - 1];
+    const Ipv6Reading reading = readIpv6Text(word);
+    if (const auto *wrong = std::get_if<WrongAddress>(&reading))
+        return Wrong(wrong->reason);
+    const auto &read = std::get<Ipv6Text>(reading);
+    if (!read.zone.empty() || (host && read.prefix))
+        return Wrong(Quoted(word) + " 应为 IPv6 前缀或单个地址");
+    line.address = read.address;
+    line.prefix = read.prefix.value_or(128);
     return line;
+}
+
+// "permit ipv6 SOURCE any": only the source names the network, so only lines that let any
+// destination through are read.
+ConfigLine Ipv6Acl(std::span<const std::string_view> words)
+{
+    std::size_t used = 0;
+    ConfigLine line = Ipv6Source(words, used);
+    if (line.kind != ConfigLine::Kind::Permit)
+        return line;
+    if (words.size() <= used || !Is(words[used], "any"))
+        return Wrong("只读目的地址为 any 的 IPv6 行：permit ipv6 前缀 any");
+    return Ending(line, words.subspan(used + 1));
 }
 
 ConfigLine Action(std::string_view action, std::span<const std::string_view> rest)
 {
     if (Is(action, "deny"))
-        return {ConfigLine::Kind::Deny, 0, 32, {}};
+        return {ConfigLine::Kind::Deny, IpAddress::v4(0), 32, {}};
     if (!Is(action, "permit"))
         return Wrong("应为 permit 或 deny，而不是 " + Quoted(action));
+    if (!rest.empty() && Is(rest[0], "ipv6"))
+        return Ipv6Acl(rest.subspan(1));
     return AclAddress(rest);
 }
 
@@ -141,7 +189,7 @@ ConfigLine PrefixAddress(std::string_view word)
     if (!IsNumber(length) || length.size() > 2 || std::stoi(std::string(length)) > 32)
         return Wrong("掩码位数 " + Quoted(length) + " 超出 0..32");
     return {ConfigLine::Kind::Permit,
-            std::get<std::uint32_t>(address),
+            IpAddress::v4(std::get<std::uint32_t>(address)),
             std::stoi(std::string(length)),
             {}};
 }
@@ -157,7 +205,7 @@ ConfigLine PrefixList(std::span<const std::string_view> words)
     if (words.size() <= at)
         return Wrong("缺少 permit 或 deny");
     if (Is(words[at], "deny"))
-        return {ConfigLine::Kind::Deny, 0, 32, {}};
+        return {ConfigLine::Kind::Deny, IpAddress::v4(0), 32, {}};
     if (!Is(words[at], "permit"))
         return Wrong("应为 permit 或 deny，而不是 " + Quoted(words[at]));
     if (words.size() <= at + 1)
@@ -221,11 +269,19 @@ ConfigLine readConfigLine(std::string_view text)
     if (Is(word(0), "rule")) {
         const std::size_t action = IsNumber(word(1)) ? 2 : 1;
         if (Is(word(action), "deny"))
-            return {ConfigLine::Kind::Deny, 0, 32, {}};
+            return {ConfigLine::Kind::Deny, IpAddress::v4(0), 32, {}};
         if (Is(word(action), "remark") || Is(word(action), "description"))
             return {};
         if (!Is(word(action), "permit"))
             return Wrong("rule 之后应为 permit 或 deny");
+        if (Is(word(action + 1), "ipv6")) {
+            if (!Is(word(action + 2), "source"))
+                return Wrong("只读 rule … permit ipv6 source 前缀");
+            std::size_t used = 0;
+            const auto rest = all.subspan(action + 3);
+            ConfigLine line = Ipv6Source(rest, used);
+            return line.kind == ConfigLine::Kind::Permit ? Ending(line, rest.subspan(used)) : line;
+        }
         if (!Is(word(action + 1), "source"))
             return Wrong("只读 rule … permit source 地址 反掩码");
         return AclAddress(all.subspan(action + 2));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/address/IpAddress.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +16,8 @@
 //     access-list 10 permit 10.0.0.0 0.0.0.255
 //     rule 5 permit source 10.0.0.0 0.0.0.255    rule permit source 10.0.0.5 0
 //     ip prefix-list NAME [seq N] permit 10.0.0.0/8 [ge X] [le Y]
+//     rule [N] permit ipv6 source 2001:db8::/32    (also "any", or an address for a /128)
+//     permit ipv6 2001:db8::/32 any                (also "host A"; the destination only "any")
 //
 // After an ACL's address stands a wildcard, as the router reads it: 255.255.255.0 there is a
 // non-contiguous wildcard, never the mask of a /24. Only standard ACL lines are read (an
@@ -28,7 +32,7 @@ struct ConfigLine {
         Wrong,
     };
     Kind kind = Kind::Header;
-    std::uint32_t address = 0; // Permit: address/prefix as written, host bits and all
+    IpAddress address = IpAddress::v4(0); // Permit: address/prefix as written, host bits and all
     int prefix = 32;
     std::string note; // Wrong: why; Permit: what was ignored ("ge 16 le 24"), or empty
 };

@@ -2,6 +2,7 @@
 #include "core/summary/EntryReader.h"
 
 #include "core/address/AddressText.h"
+#include "core/address/Ipv6Text.h"
 #include "core/summary/ConfigLine.h"
 #include "core/text/ShownText.h"
 
@@ -117,7 +118,7 @@ std::string NotContiguous(std::string_view text, std::uint32_t quad)
 
 // An entry read: its range, and whether host bits of its address were dropped.
 struct Read {
-    Range range;
+    AddressRange range;
     bool hostBits = false;
 };
 
@@ -126,7 +127,13 @@ using Reading = std::variant<Read, std::string>;
 Read OfBlock(std::uint32_t address, int prefix)
 {
     const std::uint32_t network = address & MaskOf(prefix);
-    return {Block{network, prefix}.range(), network != address};
+    return {{IpAddress::v4(network), IpAddress::v4(network | ~MaskOf(prefix))}, network != address};
+}
+
+Read OfPrefix(IpAddress address, int length)
+{
+    const IpPrefix prefix(address, length);
+    return {rangeOf(prefix), prefix.network() != address};
 }
 
 std::string Reason(const AddressReading &reading, std::string_view text)
@@ -136,18 +143,52 @@ std::string Reason(const AddressReading &reading, std::string_view text)
     return Shown(text) + " 不是IP地址";
 }
 
-// One end of a range: a plain address.
-std::variant<std::uint32_t, std::string> RangeEnd(std::string_view text, const char *which)
+bool IsIpv6(std::string_view text)
+{
+    return text.find(':') != std::string_view::npos;
+}
+
+// An IPv6 address with an optional prefix length, as readIpv6Text reads it (also the forms
+// the fast path leaves to it); a zone names no network and is refused.
+std::variant<Ipv6Text, std::string> Ipv6Entry(std::string_view text)
+{
+    const auto slash = text.find('/');
+    if (const auto address = parsePlainIpv6(text.substr(0, slash))) {
+        std::uint32_t length = 128;
+        std::size_t at = slash + 1;
+        if (slash == std::string_view::npos ||
+            (ReadNumber(text, at, length) && at == text.size() && length <= 128))
+            return Ipv6Text{*address, static_cast<int>(length), {}};
+    }
+    const Ipv6Reading reading = readIpv6Text(text);
+    if (const auto *wrong = std::get_if<WrongAddress>(&reading))
+        return wrong->reason;
+    const auto &read = std::get<Ipv6Text>(reading);
+    if (!read.zone.empty())
+        return "条目不能带区域（%" + Shown(read.zone) + "）";
+    return read;
+}
+
+// One end of a range: a plain address of either family.
+std::variant<IpAddress, std::string> RangeEnd(std::string_view text, const char *which)
 {
     if (text.empty())
         return std::string("地址范围缺少") + which;
     std::uint32_t address = 0;
     if (WholeQuad(text, address))
-        return address;
+        return IpAddress::v4(address);
+    if (IsIpv6(text)) {
+        const auto read = Ipv6Entry(text);
+        if (const auto *wrong = std::get_if<std::string>(&read))
+            return std::string("地址范围的") + which + "：" + *wrong;
+        if (text.find('/') != std::string_view::npos)
+            return std::string("地址范围的") + which + "应为单个地址，不带前缀长度";
+        return std::get<Ipv6Text>(read).address;
+    }
     const AddressReading reading = readAddressText(text);
     if (const auto *read = std::get_if<AddressText>(&reading)) {
         if (!read->prefix)
-            return read->address;
+            return IpAddress::v4(read->address);
         return std::string("地址范围的") + which + "应为单个地址，不带掩码";
     }
     return std::string("地址范围的") + which + "：" + Reason(reading, text);
@@ -161,10 +202,22 @@ Reading ReadRange(std::string_view text, std::size_t dash)
     const auto last = RangeEnd(text.substr(dash + 1), "终点");
     if (const auto *wrong = std::get_if<std::string>(&last))
         return *wrong;
-    const Range range{std::get<std::uint32_t>(first), std::get<std::uint32_t>(last)};
+    const AddressRange range{std::get<IpAddress>(first), std::get<IpAddress>(last)};
+    if (range.first.family != range.last.family)
+        return std::string("地址范围的起点和终点应同为 IPv4 或同为 IPv6");
     if (range.first > range.last)
         return std::string("地址范围的起点大于终点");
     return Read{range};
+}
+
+// "2001:db8::/32", "2001:db8::1" (a /128).
+Reading ReadIpv6Network(std::string_view text)
+{
+    const auto read = Ipv6Entry(text);
+    if (const auto *wrong = std::get_if<std::string>(&read))
+        return *wrong;
+    const auto &entry = std::get<Ipv6Text>(read);
+    return OfPrefix(entry.address, entry.prefix.value_or(128));
 }
 
 // The forms a million pasted lines hold, in one pass: "a.b.c.d", "a.b.c.d/p", "a.b.c.d/m.m.m.m"
@@ -176,14 +229,14 @@ std::optional<Read> FastEntry(std::string_view text)
     if (!ReadQuad(text, at, address))
         return std::nullopt;
     if (at == text.size())
-        return Read{{address, address}};
+        return Read{{IpAddress::v4(address), IpAddress::v4(address)}};
     const char separator = text[at++];
     std::uint32_t value = 0;
     const std::size_t start = at;
     if (separator == '-') {
         if (!ReadQuad(text, at, value) || at != text.size() || value < address)
             return std::nullopt;
-        return Read{{address, value}};
+        return Read{{IpAddress::v4(address), IpAddress::v4(value)}};
     }
     if (separator != '/')
         return std::nullopt;
@@ -231,6 +284,8 @@ Reading ReadCompact(std::string_view text)
         return *fast;
     if (const auto dash = text.find('-'); dash != std::string_view::npos)
         return ReadRange(text, dash);
+    if (IsIpv6(text))
+        return ReadIpv6Network(text);
     return ReadNetwork(text);
 }
 
@@ -272,11 +327,11 @@ public:
     }
 
 private:
-    void countHostBits(std::string_view text, Range range)
+    void countHostBits(std::string_view text, const AddressRange &range)
     {
         if (m_out.hostBitsDropped++ == 0)
-            m_out.firstHostBits =
-                Notice{m_number, Shown(text), formatBlock(coveringBlock(range.first, range.last))};
+            m_out.firstHostBits = Notice{m_number, Shown(text),
+                                         formatPrefix(coveringPrefix(range.first, range.last))};
     }
 
     std::uint32_t m_number = 0;
@@ -398,11 +453,10 @@ void ReadConfig(std::string_view line, std::uint32_t number, Entries &out)
         collector.add(text, std::move(read.note));
         return;
     case ConfigLine::Kind::Permit:
-        collector.add(text, OfBlock(read.address, read.prefix));
+        collector.add(text, OfPrefix(read.address, read.prefix));
         if (!read.note.empty())
-            collector.notice(
-                text, read.note + " 已忽略，只计入 " +
-                          formatBlock(Block{read.address & MaskOf(read.prefix), read.prefix}));
+            collector.notice(text, read.note + " 已忽略，只计入 " +
+                                       formatPrefix(IpPrefix(read.address, read.prefix)));
         return;
     }
 }
@@ -505,6 +559,19 @@ std::string_view TrimmedEnd(std::string_view text)
 }
 
 } // namespace
+
+RangeList rangesOf(std::span<const Entry> entries)
+{
+    RangeList ranges;
+    const auto v4 = std::count_if(entries.begin(), entries.end(), [](const Entry &entry) {
+        return entry.range.first.family == Family::V4;
+    });
+    ranges.v4.reserve(static_cast<std::size_t>(v4));
+    ranges.v6.reserve(entries.size() - static_cast<std::size_t>(v4));
+    for (const Entry &entry : entries)
+        ranges.add(entry.range);
+    return ranges;
+}
 
 std::optional<Entries> readEntries(std::string_view text, const ProgressReport &progress)
 {

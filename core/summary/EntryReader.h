@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,12 @@
 // A list holds entries separated by white space or commas, any number a line. An entry is any of
 //
 //     10.1.192.0/24    10.1.192.0 255.255.255.0    10.1.192.0 0.0.0.255    10.0.0.5
-//     10.0.0.5-10.0.0.12
+//     10.0.0.5-10.0.0.12    2001:db8::/32    2001:db8::1    2001:db8::1-2001:db8::9
 //
-// a CIDR (prefix 0..32), an address and its mask or wildcard (反掩码) after white space or "/",
-// a plain address (a /32), or a range first-last. A comma always ends an entry. A contiguous
+// a CIDR (prefix 0..32, IPv6 0..128), an IPv4 address and its mask or wildcard (反掩码) after
+// white space or "/", a plain address (a /32 or /128), or a range first-last of one family.
+// IPv6 texts are any that RFC 4291 allows, read as readIpv6Text reads them; a zone ("%eth0")
+// names no network and is refused. A comma always ends an entry. A contiguous
 // wildcard (zeros, then ones: 0.0.3.255) reads like a contiguous mask (ones, then zeros:
 // 255.255.252.0); 0.0.0.0 and 255.255.255.255, which are both, make the address a /32, as an
 // ACL's "A 0.0.0.0" means the host A. A word after an address that is a mask or wildcard
@@ -36,6 +39,7 @@
 //     access-list 10 permit 10.0.0.0 0.0.0.255                 (a wildcard after the address)
 //     rule 5 permit source 10.0.0.0 0.0.0.255                  (also "rule permit source A 0")
 //     ip prefix-list NAME [seq N] permit 10.0.0.0/8 [ge X] [le Y]
+//     rule permit ipv6 source 2001:db8::/32    permit ipv6 2001:db8::/32 any
 //
 // a deny line is left out with a notice, ge and le are ignored with a notice, and header lines
 // (ip access-list …, acl number …, remarks, descriptions) hold no entries.
@@ -52,7 +56,7 @@
 namespace summary {
 
 struct Entry {
-    Range range;
+    AddressRange range;
     std::uint32_t line = 0; // 1-based
 
     bool operator==(const Entry &) const = default;
@@ -83,6 +87,9 @@ struct Entries {
     std::uint64_t hostBitsDropped = 0;   // entries taken as the network their address is in
     std::optional<Notice> firstHostBits; // the first of them, its note the network taken
 };
+
+// The entries' ranges, as the merge takes them in.
+RangeList rangesOf(std::span<const Entry> entries);
 
 // All entries of `text` (UTF-8, any bytes). Progress counts bytes of the text.
 std::optional<Entries> readEntries(std::string_view text, const ProgressReport &progress = {});

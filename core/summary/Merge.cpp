@@ -8,81 +8,124 @@
 namespace summary {
 namespace {
 
-// An LSD radix sort on the first address in passes of 11, 11 and 10 bits: linear in the
-// number of ranges, where a comparison sort of a million is several times slower. The order
-// of ranges with the same first address does not matter to the union.
-bool SortByFirst(std::vector<Range> &ranges, const ProgressReport &progress, std::uint64_t total)
+constexpr int DigitBits = 11;
+constexpr std::size_t Buckets = std::size_t{1} << DigitBits;
+
+template <typename Word> std::size_t Digit(Word word, int shift)
 {
-    constexpr std::array<int, 3> Shifts{0, 11, 22};
-    constexpr std::size_t Buckets = std::size_t{1} << 11;
-    std::vector<Range> scratch(ranges.size());
-    for (std::size_t pass = 0; pass < Shifts.size(); ++pass) {
-        const int shift = Shifts[pass];
+    return static_cast<std::size_t>(word >> shift) & (Buckets - 1);
+}
+
+// An LSD radix sort on the first address in digits of 11 bits: linear in the number of ranges,
+// where a comparison sort of a million is several times slower. Only the bits that differ
+// between ranges are sorted on, the digits starting at the lowest of them: the host bits of
+// IPv6 prefixes and the bits of their common prefix cost no pass. The order of ranges with the
+// same first address does not matter to the union.
+template <typename Word>
+bool SortByFirst(std::vector<WordRange<Word>> &ranges, const ProgressReport &progress,
+                 std::uint64_t done, std::uint64_t total)
+{
+    Word anyOne = 0, allOnes = static_cast<Word>(~Word{0});
+    for (const WordRange<Word> &range : ranges) {
+        anyOne |= range.first;
+        allOnes &= range.first;
+    }
+    const Word varying = anyOne ^ allOnes;
+    if (varying == 0)
+        return true;
+    const int lowest = trailingZeros(varying);
+    const int digits =
+        (WordBits<Word> - leadingZeros(varying) - lowest + DigitBits - 1) / DigitBits;
+    std::vector<WordRange<Word>> scratch(ranges.size());
+    for (int digit = 0; digit < digits; ++digit) {
+        const int shift = lowest + digit * DigitBits;
         std::array<std::size_t, Buckets> start{};
-        for (const Range &range : ranges)
-            ++start[(range.first >> shift) & (Buckets - 1)];
+        for (const WordRange<Word> &range : ranges)
+            ++start[Digit(range.first, shift)];
         std::size_t sum = 0;
         for (std::size_t &bucket : start)
             sum += std::exchange(bucket, sum);
-        for (const Range &range : ranges)
-            scratch[start[(range.first >> shift) & (Buckets - 1)]++] = range;
+        for (const WordRange<Word> &range : ranges)
+            scratch[start[Digit(range.first, shift)]++] = range;
         ranges.swap(scratch);
-        if (progress && !progress((pass + 1) * ranges.size(), total))
+        const std::uint64_t sorted = static_cast<std::uint64_t>(digit + 1) * ranges.size() * 3 /
+                                     static_cast<unsigned>(digits);
+        if (progress && !progress(done + sorted, total))
             return false;
     }
     return true;
 }
 
-} // namespace
-
-std::optional<std::vector<Range>> unionOf(std::span<const Entry> entries,
-                                          const ProgressReport &progress)
+template <typename Word>
+bool Union(std::vector<WordRange<Word>> &ranges, const ProgressReport &progress, std::uint64_t done,
+           std::uint64_t total)
 {
-    std::vector<Range> ranges(entries.size());
-    std::transform(entries.begin(), entries.end(), ranges.begin(),
-                   [](const Entry &entry) { return entry.range; });
-    return unionOf(std::move(ranges), progress);
-}
-
-std::optional<std::vector<Range>> unionOf(std::vector<Range> ranges, const ProgressReport &progress)
-{
-    const std::uint64_t total = std::uint64_t{4} * ranges.size();
     if (ranges.size() < 256)
-        std::sort(ranges.begin(), ranges.end(),
-                  [](const Range &a, const Range &b) { return a.first < b.first; });
-    else if (!SortByFirst(ranges, progress, total))
-        return std::nullopt;
+        std::sort(
+            ranges.begin(), ranges.end(),
+            [](const WordRange<Word> &a, const WordRange<Word> &b) { return a.first < b.first; });
+    else if (!SortByFirst(ranges, progress, done, total))
+        return false;
 
-    // Joined in place: the union is never longer than the sorted list.
+    // Joined in place: the union is never longer than the sorted list. A range touches the one
+    // before when its first address is at most one past that one's last.
     std::size_t joined = 0;
-    for (const Range &range : ranges) {
-        // 64-bit so that a range ending at 255.255.255.255 has a neighbour past it to compare.
-        if (joined > 0 && range.first <= std::uint64_t{ranges[joined - 1].last} + 1)
+    for (const WordRange<Word> &range : ranges) {
+        if (joined > 0 && (range.first == 0 || range.first - 1 <= ranges[joined - 1].last))
             ranges[joined - 1].last = std::max(ranges[joined - 1].last, range.last);
         else
             ranges[joined++] = range;
     }
     ranges.resize(joined);
+    return true;
+}
+
+template <typename Word> AddressCount CountOfRanges(const std::vector<WordRange<Word>> &ranges)
+{
+    AddressCount count;
+    for (const WordRange<Word> &range : ranges) {
+        const Word lessOne = static_cast<Word>(range.last - range.first);
+        count += lessOne == static_cast<Word>(~Word{0}) && FamilyOf<Word> == Family::V6
+                     ? AddressCount::whole()
+                     : AddressCount(Word128{lessOne} + 1);
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<RangeList> unionOf(std::span<const Entry> entries, const ProgressReport &progress)
+{
+    return unionOf(rangesOf(entries), progress);
+}
+
+std::optional<RangeList> unionOf(RangeList ranges, const ProgressReport &progress)
+{
+    // Three units a range for its sort, one for the pass that joins.
+    const std::uint64_t total = std::uint64_t{4} * ranges.size();
+    if (!Union(ranges.v4, progress, 0, total) ||
+        !Union(ranges.v6, progress, std::uint64_t{3} * ranges.v4.size(), total))
+        return std::nullopt;
     if (progress && !progress(total, total))
         return std::nullopt;
     return ranges;
 }
 
-std::vector<Block> exactMerge(std::span<const Range> ranges)
+std::vector<IpPrefix> exactMerge(const RangeList &ranges)
 {
-    std::vector<Block> blocks;
-    blocks.reserve(ranges.size());
-    for (const Range &range : ranges)
-        appendBlocks(range, blocks);
-    return blocks;
+    std::vector<IpPrefix> prefixes;
+    prefixes.reserve(ranges.size());
+    const auto add = [&prefixes](const auto &block) { prefixes.push_back(prefixOf(block)); };
+    for (const auto &range : ranges.v4)
+        appendBlocks(range, add);
+    for (const auto &range : ranges.v6)
+        appendBlocks(range, add);
+    return prefixes;
 }
 
-std::uint64_t addressCount(std::span<const Range> ranges)
+AddressCount addressCount(const RangeList &ranges, Family family)
 {
-    std::uint64_t count = 0;
-    for (const Range &range : ranges)
-        count += range.size();
-    return count;
+    return family == Family::V4 ? CountOfRanges(ranges.v4) : CountOfRanges(ranges.v6);
 }
 
 } // namespace summary

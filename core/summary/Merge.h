@@ -10,21 +10,22 @@
 #include <vector>
 
 // The exact merge (精确汇总): the union of the entries, and the fewest CIDR blocks that cover
-// exactly that union. Duplicates and contained networks drop out, neighbours join.
+// exactly that union. Duplicates and contained networks drop out, neighbours join. Each family
+// is merged on its own; IPv4 comes first, as IpAddress orders them.
 namespace summary {
 
-// The union of the entries' ranges as sorted, disjoint, non-adjacent ranges (a radix sort on
-// the first addresses, then one pass). Progress counts the entries, over the sort's passes.
-std::optional<std::vector<Range>> unionOf(std::span<const Entry> entries,
-                                          const ProgressReport &progress = {});
-std::optional<std::vector<Range>> unionOf(std::vector<Range> ranges,
-                                          const ProgressReport &progress = {});
+// The union of the entries' ranges, per family as sorted, disjoint, non-adjacent ranges (a radix
+// sort on the first addresses, then one pass). Progress counts the entries, over the sort's
+// passes.
+std::optional<RangeList> unionOf(std::span<const Entry> entries,
+                                 const ProgressReport &progress = {});
+std::optional<RangeList> unionOf(RangeList ranges, const ProgressReport &progress = {});
 
-// The fewest blocks that cover exactly `ranges` (sorted, disjoint, non-adjacent, as unionOf
-// gives them), in address order: 10.1.192.0/24 + 10.1.193.0/24 → 10.1.192.0/23.
-std::vector<Block> exactMerge(std::span<const Range> ranges);
+// The fewest prefixes that cover exactly `ranges` (as unionOf gives them), IPv4 then IPv6, each
+// in address order: 10.1.192.0/24 + 10.1.193.0/24 → 10.1.192.0/23.
+std::vector<IpPrefix> exactMerge(const RangeList &ranges);
 
-// How many addresses the ranges hold (up to 2^32).
-std::uint64_t addressCount(std::span<const Range> ranges);
+// How many addresses the ranges of `family` hold (up to 2^128).
+AddressCount addressCount(const RangeList &ranges, Family family);
 
 } // namespace summary

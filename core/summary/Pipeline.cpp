@@ -25,16 +25,19 @@ ProgressReport Stage(const ProgressReport &progress, std::uint64_t from, std::ui
     };
 }
 
-void WriteLines(std::span<const Block> blocks, const PipelineRequest &request)
+void WriteLines(std::span<const IpPrefix> v4, std::span<const IpPrefix> v6,
+                const PipelineRequest &request)
 {
     std::string text;
-    for (const Block &block : blocks) {
-        if (request.lines == Lines::Acl)
-            text += aclLine(block, request.aclForm);
-        else
-            appendBlock(text, block);
-        text += '\n';
-        request.write(text, false);
+    for (const std::span<const IpPrefix> prefixes : {v4, v6}) {
+        for (const IpPrefix &prefix : prefixes) {
+            if (request.lines == Lines::Acl)
+                text += aclLine(prefix, request.aclForm);
+            else
+                appendPrefix(text, prefix);
+            text += '\n';
+            request.write(text, false);
+        }
     }
     request.write(text, true);
 }
@@ -46,29 +49,40 @@ std::optional<PipelineResult> runPipeline(const PipelineInput &input,
                                           const ProgressReport &progress)
 {
     PipelineResult result;
-    std::span<const Block> merged;
+    std::span<const IpPrefix> merged;
     std::uint64_t bestFrom = 0;
     if (const auto *read = std::get_if<EntrySource>(&input)) {
-        std::optional<std::vector<Range>> ranges = (*read)(Stage(progress, 0, 500));
+        std::optional<RangeList> ranges = (*read)(Stage(progress, 0, 500));
         if (ranges)
             ranges = unionOf(std::move(*ranges), Stage(progress, 500, 800));
         if (!ranges)
             return std::nullopt;
-        result.inputAddresses = addressCount(*ranges);
+        for (const Family family : {Family::V4, Family::V6})
+            result.inputAddresses[family] = addressCount(*ranges, family);
         result.merged = exactMerge(*ranges);
         merged = result.merged;
         bestFrom = 800;
     } else {
-        merged = std::get<std::span<const Block>>(input);
+        merged = std::get<std::span<const IpPrefix>>(input);
     }
-    if (request.single)
-        result.single = singleSummary(merged);
-    if (request.maxRoutes) {
+    const PerFamily<std::span<const IpPrefix>> parts{ofFamily(merged, Family::V4),
+                                                     ofFamily(merged, Family::V6)};
+    // The families share the best summary's part of the progress by their blocks.
+    const std::uint64_t middle = bestFrom + (PerMille - bestFrom) * parts.v4.size() /
+                                                std::max<std::size_t>(merged.size(), 1);
+    const PerFamily<std::pair<std::uint64_t, std::uint64_t>> stages{{bestFrom, middle},
+                                                                    {middle, PerMille}};
+    for (const Family family : {Family::V4, Family::V6}) {
+        if (request.single)
+            result.single[family] = singleSummary(parts[family]);
+        if (!request.maxRoutes)
+            continue;
+        const auto [from, to] = stages[family];
         std::optional<Summary> best =
-            bestSummary(merged, *request.maxRoutes, Stage(progress, bestFrom, PerMille));
+            bestSummary(parts[family], *request.maxRoutes, Stage(progress, from, to));
         if (!best)
             return std::nullopt;
-        result.best = std::move(*best);
+        result.best[family] = std::move(*best);
     }
     if (progress && !progress(PerMille, PerMille))
         return std::nullopt;
@@ -77,14 +91,16 @@ std::optional<PipelineResult> runPipeline(const PipelineInput &input,
     case Lines::None:
         break;
     case Lines::Routes:
-        WriteLines(request.maxRoutes ? std::span<const Block>(result.best.routes) : merged,
-                   request);
+        if (request.maxRoutes)
+            WriteLines(result.best.v4.routes, result.best.v6.routes, request);
+        else
+            WriteLines(parts.v4, parts.v6, request);
         break;
     case Lines::Absorbed:
-        WriteLines(result.best.absorbed, request);
+        WriteLines(result.best.v4.absorbed, result.best.v6.absorbed, request);
         break;
     case Lines::Acl:
-        WriteLines(merged, request);
+        WriteLines(parts.v4, parts.v6, request);
         break;
     }
     return result;

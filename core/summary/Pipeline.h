@@ -21,13 +21,14 @@ namespace summary {
 
 // Reads every entry, reporting its progress in units of its own; std::nullopt when the report
 // said stop.
-using EntrySource = std::function<std::optional<std::vector<Range>>(const ProgressReport &)>;
+using EntrySource = std::function<std::optional<RangeList>(const ProgressReport &)>;
 
 // Entries to read, or the exact merge made before from the same entries (another K for the
-// same text).
-using PipelineInput = std::variant<EntrySource, std::span<const Block>>;
+// same text), IPv4 first.
+using PipelineInput = std::variant<EntrySource, std::span<const IpPrefix>>;
 
-// What is written as lines at the end, a block a line in address order.
+// What is written as lines at the end, a block a line: the IPv4 blocks in address order, then
+// the IPv6 ones.
 enum class Lines {
     None,
     Routes,   // the best summary's routes with maxRoutes, else the exact merge
@@ -36,7 +37,7 @@ enum class Lines {
 };
 
 struct PipelineRequest {
-    std::optional<std::uint32_t> maxRoutes; // also the best summary within K (>= 1) routes
+    std::optional<std::uint32_t> maxRoutes; // also the best summary within K (>= 1) routes a family
     bool single = false;                    // also the single summary
     Lines lines = Lines::None;
     AclForm aclForm = AclForm::HuaweiH3c;
@@ -46,10 +47,10 @@ struct PipelineRequest {
 };
 
 struct PipelineResult {
-    std::vector<Block> merged;        // the exact merge, when the entries were read
-    std::uint64_t inputAddresses = 0; // how many addresses the entries hold, when read
-    Summary single;
-    Summary best;
+    std::vector<IpPrefix> merged; // the exact merge, IPv4 first, when the entries were read
+    PerFamily<AddressCount> inputAddresses; // how many addresses the entries hold, when read
+    PerFamily<Summary> single;
+    PerFamily<Summary> best;
 };
 
 // Progress counts per mille of the run: reading to 500, the union to 800, the best summary to

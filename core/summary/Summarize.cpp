@@ -1,31 +1,64 @@
 // SPDX-License-Identifier: MIT
 #include "core/summary/Summarize.h"
 
+#include "core/summary/Block.h"
+
 #include <algorithm>
 #include <tuple>
 
 namespace summary {
 namespace {
 
-// A solution's place in the order of best: its absorbed addresses above its routes in a key
-// (absorbed < 2^32 and routes < 2^31, so the keys of two disjoint parts add without a carry),
-// and for equal keys an order, the route-by-route order of the children's solutions it joins.
-constexpr std::uint64_t RouteBits = 32;
-constexpr std::uint64_t RouteMask = (std::uint64_t{1} << RouteBits) - 1;
+// A solution's place in the order of best: its absorbed addresses, then its routes, in a key
+// that two disjoint parts' keys add into; for equal keys an order, the route-by-route order of
+// the children's solutions it joins. IPv4 packs the key into 64 bits (absorbed < 2^32 and
+// routes < 2^31, so the sum carries nothing from one into the other); IPv6 counts need 128.
+template <typename Word> struct Keys {
+    struct Key {
+        Word128 absorbed = 0;
+        std::uint64_t routes = 0;
+
+        Key operator+(const Key &other) const
+        {
+            return {absorbed + other.absorbed, routes + other.routes};
+        }
+        bool operator<(const Key &other) const
+        {
+            return absorbed != other.absorbed ? absorbed < other.absorbed : routes < other.routes;
+        }
+        bool operator>(const Key &other) const { return other < *this; }
+    };
+    static Key make(Word128 absorbed, std::uint32_t routes) { return {absorbed, routes}; }
+    static std::uint64_t routes(const Key &key) { return key.routes; }
+};
+
+template <> struct Keys<std::uint32_t> {
+    using Key = std::uint64_t;
+    static constexpr std::uint64_t RouteBits = 32;
+    static Key make(std::uint64_t absorbed, std::uint32_t routes)
+    {
+        return absorbed << RouteBits | routes;
+    }
+    static std::uint64_t routes(Key key) { return key & ((std::uint64_t{1} << RouteBits) - 1); }
+};
 
 // A node's best solutions for the budgets lo .. lo + width - 1, in m_key/m_rank/m_first from
 // `at`. A leaf keeps nothing there: its one solution is itself, for any budget.
-struct Table {
+template <typename Word> struct Table {
     std::size_t at = 0;
     std::uint32_t lo = 1;
     std::uint32_t width = 1;
     std::uint32_t ranks = 1; // distinct solutions
     bool leaf = false;
-    std::uint32_t network = 0; // a leaf's
+    Word network = 0; // a leaf's
 };
 
-class BestSummary
+template <typename Word> class BestSummary
 {
+    using Block = WordBlock<Word>;
+    using Key = typename Keys<Word>::Key;
+    using Count = CountOf<Word>;
+
 public:
     BestSummary(std::span<const Block> merged, std::uint32_t maxRoutes,
                 const ProgressReport &progress)
@@ -33,7 +66,7 @@ public:
           m_covered(merged.size() + 1), m_choiceAt(merged.size())
     {
         for (std::size_t i = 0; i < merged.size(); ++i)
-            m_covered[i + 1] = m_covered[i] + merged[i].size();
+            m_covered[i + 1] = m_covered[i] + Count{merged[i].sizeLessOne()} + 1;
     }
 
     std::optional<std::vector<Block>> routes()
@@ -66,7 +99,7 @@ private:
     std::pair<Block, std::size_t> split(std::size_t lo, std::size_t hi) const
     {
         const Block node = coveringBlock(m_merged[lo].network, m_merged[hi].network);
-        const std::uint32_t upperHalf = std::uint32_t{1} << (31 - node.prefix);
+        const Word upperHalf = static_cast<Word>(Word{1} << (WordBits<Word> - 1 - node.length));
         const auto mid = std::partition_point(
             m_merged.begin() + static_cast<std::ptrdiff_t>(lo),
             m_merged.begin() + static_cast<std::ptrdiff_t>(hi),
@@ -88,24 +121,25 @@ private:
                 window(hi + 1 - lo).second + leftChoices + rightChoices};
     }
 
-    Table solve(std::size_t lo, std::size_t hi)
+    Table<Word> solve(std::size_t lo, std::size_t hi)
     {
         if (lo == hi)
             return {m_key.size(), 1, 1, 1, true, m_merged[lo].network};
         const auto [node, mid] = split(lo, hi);
-        const Table left = solve(lo, mid - 1);
+        const Table<Word> left = solve(lo, mid - 1);
         if (m_stopped)
             return {};
-        const Table right = solve(mid, hi);
+        const Table<Word> right = solve(mid, hi);
         if (m_stopped)
             return {};
         const std::size_t base = left.leaf ? right.at : left.at;
         const auto [klo, width] = window(hi + 1 - lo);
-        const std::uint64_t uncovered = node.size() - (m_covered[hi + 1] - m_covered[lo]);
+        // Less one on both sides: the whole space's count does not fit its word.
+        const Count uncovered = Count{node.sizeLessOne()} - (m_covered[hi + 1] - m_covered[lo] - 1);
 
         // Each budget's best starts as the node's own block, one route; a split into a left
         // and a right solution replaces it when it is better.
-        m_bestKey.assign(width, uncovered << RouteBits | 1);
+        m_bestKey.assign(width, Keys<Word>::make(uncovered, 1));
         m_bestOrder.assign(width, 0);
         load(left, right.ranks, m_aKey, m_aOrder);
         load(right, 1, m_bKey, m_bOrder);
@@ -130,9 +164,9 @@ private:
         m_sort.clear();
         for (std::uint32_t k = 0; k < width; ++k) {
             const std::uint64_t order = m_bestOrder[k];
-            std::uint32_t first = node.network;
+            Word first = node.network;
             std::uint32_t group = 1; // the node's own block
-            if ((m_bestKey[k] & RouteMask) == 1) {
+            if (Keys<Word>::routes(m_bestKey[k]) == 1) {
                 m_choices.push_back({0, 0});
             } else {
                 const auto leftRank = static_cast<std::uint32_t>(order / right.ranks);
@@ -165,15 +199,14 @@ private:
 
     // One left solution joined with `count` right ones, from the right's `right` on, into the
     // node's budgets from `at` on. The hot loop: the keys alone decide but for equal keys.
-    void join(std::uint64_t key, std::uint64_t order, std::size_t right, std::size_t at,
-              std::size_t count)
+    void join(Key key, std::uint64_t order, std::size_t right, std::size_t at, std::size_t count)
     {
-        const std::uint64_t *rightKey = m_bKey.data() + right;
+        const Key *rightKey = m_bKey.data() + right;
         const std::uint64_t *rightOrder = m_bOrder.data() + right;
-        std::uint64_t *bestKey = m_bestKey.data() + at;
+        Key *bestKey = m_bestKey.data() + at;
         std::uint64_t *bestOrder = m_bestOrder.data() + at;
         for (std::size_t j = 0; j < count; ++j) {
-            const std::uint64_t candidate = key + rightKey[j];
+            const Key candidate = key + rightKey[j];
             if (candidate > bestKey[j])
                 continue;
             const std::uint64_t candidateOrder = order + rightOrder[j];
@@ -186,13 +219,13 @@ private:
 
     // A child's solutions as keys and orders to add: `scale` times its rank as the order, so
     // that a left rank outweighs any right rank.
-    void load(const Table &table, std::uint32_t scale, std::vector<std::uint64_t> &key,
+    void load(const Table<Word> &table, std::uint32_t scale, std::vector<Key> &key,
               std::vector<std::uint64_t> &order) const
     {
         key.resize(table.width);
         order.resize(table.width);
         if (table.leaf) {
-            key[0] = 1;
+            key[0] = Keys<Word>::make(0, 1);
             order[0] = 0;
             return;
         }
@@ -203,7 +236,7 @@ private:
     }
 
     // A budget for each of a child's distinct solutions.
-    void budgetsByRank(const Table &table, std::vector<std::uint32_t> &out) const
+    void budgetsByRank(const Table<Word> &table, std::vector<std::uint32_t> &out) const
     {
         out.resize(table.ranks);
         if (table.leaf) {
@@ -246,64 +279,106 @@ private:
     std::span<const Block> m_merged;
     std::uint32_t m_maxRoutes = 1;
     const ProgressReport &m_progress;
-    std::vector<std::uint64_t> m_covered; // addresses in merged[0..i)
+    std::vector<Count> m_covered; // addresses in merged[0..i)
     // The tables of the nodes whose parents are not computed yet, one arena for them all.
-    std::vector<std::uint64_t> m_key;
+    std::vector<Key> m_key;
     std::vector<std::uint32_t> m_rank;
-    std::vector<std::uint32_t> m_first;
+    std::vector<Word> m_first;
     // Per node and budget, the budgets of the left and right child (0: the node's own block).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_choices;
     std::vector<std::size_t> m_choiceAt; // a node's first choice, by the index of its split
     // Scratch of one node's merge.
-    std::vector<std::uint64_t> m_aKey, m_aOrder, m_bKey, m_bOrder, m_bestKey, m_bestOrder;
+    std::vector<Key> m_aKey, m_bKey, m_bestKey;
+    std::vector<std::uint64_t> m_aOrder, m_bOrder, m_bestOrder;
     std::vector<std::uint32_t> m_leftBudget, m_rightBudget;
-    std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint32_t, std::uint32_t>> m_sort;
+    std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint32_t, Word>> m_sort;
     std::uint64_t m_done = 0;
     std::uint64_t m_total = 0;
     std::uint64_t m_nextReport = 0;
     bool m_stopped = false;
 };
 
-} // namespace
-Summary withAbsorbed(std::vector<Block> routes, std::span<const Block> merged)
+// The gaps between the merged blocks inside each route, each as the blocks that fill it.
+template <typename Word, typename Add>
+void ForEachAbsorbed(std::span<const IpPrefix> routes, std::span<const IpPrefix> merged, Add &&add)
 {
-    Summary summary;
     auto block = merged.begin();
-    for (const Block &route : routes) {
-        // 64-bit so that the address after 255.255.255.255 does not wrap to 0.
-        std::uint64_t next = route.network;
-        const std::uint64_t end = std::uint64_t{route.last()} + 1;
-        for (; block != merged.end() && block->network < end; ++block) {
-            if (block->network > next)
-                appendBlocks({static_cast<std::uint32_t>(next), block->network - 1},
-                             summary.absorbed);
-            next = std::uint64_t{block->last()} + 1;
+    for (const IpPrefix &prefix : routes) {
+        const WordBlock<Word> route = wordBlockOf<Word>(prefix);
+        // The first address not yet accounted for; none past a block that ends the route.
+        Word next = route.network;
+        bool more = true;
+        for (; block != merged.end() && wordOf<Word>(block->network()) <= route.last(); ++block) {
+            const WordBlock<Word> inside = wordBlockOf<Word>(*block);
+            if (inside.network > next)
+                appendBlocks(WordRange<Word>{next, static_cast<Word>(inside.network - 1)}, add);
+            more = inside.last() != route.last();
+            next = static_cast<Word>(inside.last() + 1);
         }
-        if (next < end)
-            appendBlocks({static_cast<std::uint32_t>(next), route.last()}, summary.absorbed);
+        if (more)
+            appendBlocks(WordRange<Word>{next, route.last()}, add);
     }
-    for (const Block &absorbed : summary.absorbed)
-        summary.absorbedAddresses += absorbed.size();
+}
+
+template <typename Word>
+Summary WithAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged)
+{
+    // Counted first: a few routes may absorb many blocks, which are kept without spare room.
+    std::size_t count = 0;
+    ForEachAbsorbed<Word>(routes, merged, [&count](const WordBlock<Word> &) { ++count; });
+    Summary summary;
+    summary.absorbed.reserve(count);
+    ForEachAbsorbed<Word>(routes, merged, [&summary](const WordBlock<Word> &block) {
+        summary.absorbed.push_back(prefixOf(block));
+        summary.absorbedAddresses += Word128{block.sizeLessOne()} + 1;
+    });
     summary.routes = std::move(routes);
     return summary;
 }
 
-Summary singleSummary(std::span<const Block> merged)
+template <typename Word>
+std::optional<Summary> BestOf(std::span<const IpPrefix> merged, std::uint32_t maxRoutes,
+                              const ProgressReport &progress)
+{
+    std::vector<WordBlock<Word>> blocks;
+    blocks.reserve(merged.size());
+    for (const IpPrefix &prefix : merged)
+        blocks.push_back(wordBlockOf<Word>(prefix));
+    const auto routes = BestSummary<Word>(blocks, maxRoutes, progress).routes();
+    if (!routes)
+        return std::nullopt;
+    std::vector<IpPrefix> prefixes;
+    prefixes.reserve(routes->size());
+    for (const WordBlock<Word> &route : *routes)
+        prefixes.push_back(prefixOf(route));
+    return WithAbsorbed<Word>(std::move(prefixes), merged);
+}
+
+} // namespace
+
+Summary withAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged)
+{
+    if (routes.empty() || routes.front().family() == Family::V4)
+        return WithAbsorbed<std::uint32_t>(std::move(routes), merged);
+    return WithAbsorbed<Word128>(std::move(routes), merged);
+}
+
+Summary singleSummary(std::span<const IpPrefix> merged)
 {
     if (merged.empty())
         return {};
-    return withAbsorbed({coveringBlock(merged.front().network, merged.back().last())}, merged);
+    return withAbsorbed({coveringPrefix(merged.front().first(), merged.back().last())}, merged);
 }
 
-std::optional<Summary> bestSummary(std::span<const Block> merged, std::uint32_t maxRoutes,
+std::optional<Summary> bestSummary(std::span<const IpPrefix> merged, std::uint32_t maxRoutes,
                                    const ProgressReport &progress)
 {
-    if (merged.size() <= std::max(maxRoutes, 1U))
-        return Summary{{merged.begin(), merged.end()}, {}, 0};
-    auto routes = BestSummary(merged, std::max(maxRoutes, 1U), progress).routes();
-    if (!routes)
-        return std::nullopt;
-    return withAbsorbed(std::move(*routes), merged);
+    maxRoutes = std::max(maxRoutes, 1U);
+    if (merged.size() <= maxRoutes)
+        return Summary{{merged.begin(), merged.end()}, {}, {}};
+    if (merged.front().family() == Family::V4)
+        return BestOf<std::uint32_t>(merged, maxRoutes, progress);
+    return BestOf<Word128>(merged, maxRoutes, progress);
 }
 
 } // namespace summary

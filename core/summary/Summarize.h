@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/summary/Block.h"
+#include "core/address/IpAddress.h"
+#include "core/summary/AddressWord.h"
 #include "core/summary/Progress.h"
 
 #include <cstdint>
@@ -10,20 +11,23 @@
 #include <vector>
 
 // Summaries that may take in addresses no entry holds: into one block (汇总为一条), or into at
-// most K blocks with the fewest addresses taken in (最多 K 条). Both say what they absorb.
+// most K blocks with the fewest addresses taken in (最多 K 条). Both say what they absorb. Each
+// summarises one family: K is a budget per family, and a count of absorbed addresses means
+// something only within one.
 namespace summary {
 
 struct Summary {
-    std::vector<Block> routes;   // in address order
-    std::vector<Block> absorbed; // the fewest blocks inside the routes that no entry covers
-    std::uint64_t absorbedAddresses = 0;
+    std::vector<IpPrefix> routes;   // in address order
+    std::vector<IpPrefix> absorbed; // the fewest blocks inside the routes that no entry covers
+    AddressCount absorbedAddresses; // IPv6 ones pass 2^64
 };
 
-// Both take `merged`, the exact merge of the entries (exactMerge), and give no routes for none.
+// Both take `merged`, the exact merge of one family's entries (exactMerge), and give no routes
+// for none.
 
 // The smallest single block that covers every merged block: 10.1.193.0/24, .194, .196, .198 →
 // 10.1.192.0/21, absorbing .192/24, .195/24, .197/24, .199/24 (1,024 addresses).
-Summary singleSummary(std::span<const Block> merged);
+Summary singleSummary(std::span<const IpPrefix> merged);
 
 // At most `maxRoutes` (>= 1) blocks that cover every merged block with the fewest absorbed
 // addresses; among equal answers fewer blocks win, then the lower blocks: the block lists in
@@ -37,11 +41,11 @@ Summary singleSummary(std::span<const Block> merged);
 // at most min(K, a) · min(K, b) pairs of budgets, and a leaf keeps no table at all. The tables
 // of the nodes waiting for their parents share one arena; what each best joined stays, a pair
 // of budgets per node and budget. Progress counts pairs of budgets.
-std::optional<Summary> bestSummary(std::span<const Block> merged, std::uint32_t maxRoutes,
+std::optional<Summary> bestSummary(std::span<const IpPrefix> merged, std::uint32_t maxRoutes,
                                    const ProgressReport &progress = {});
 
 // `routes` with the fewest blocks inside them that no merged block covers, and their address
 // count. Both sorted; every merged block lies inside some route.
-Summary withAbsorbed(std::vector<Block> routes, std::span<const Block> merged);
+Summary withAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged);
 
 } // namespace summary

@@ -13,17 +13,22 @@ std::uint32_t wildcardOf(int prefix)
     return prefix <= 0 ? ~std::uint32_t{0} : ~(~std::uint32_t{0} << (32 - prefix));
 }
 
-std::string aclLine(const Block &block, AclForm form)
+std::string aclLine(const IpPrefix &prefix, AclForm form)
 {
-    std::string line = form == AclForm::HuaweiH3c ? "rule permit source " : "permit ";
-    if (form == AclForm::Cisco && block.prefix == 32) {
+    const bool huawei = form == AclForm::HuaweiH3c;
+    if (prefix.family() == Family::V6)
+        return huawei ? "rule permit ipv6 source " + formatPrefix(prefix)
+                      : "permit ipv6 " + formatPrefix(prefix) + " any";
+    std::string line = huawei ? "rule permit source " : "permit ";
+    const std::uint32_t network = prefix.network().v4Value();
+    if (!huawei && prefix.length() == 32) {
         line += "host ";
-        appendDotted(line, block.network);
+        appendDotted(line, network);
         return line;
     }
-    appendDotted(line, block.network);
+    appendDotted(line, network);
     line += ' ';
-    appendDotted(line, wildcardOf(block.prefix));
+    appendDotted(line, wildcardOf(prefix.length()));
     return line;
 }
 
@@ -44,7 +49,7 @@ std::uint64_t WildcardMatch::rangeCount() const
     return std::uint64_t{1} << (std::popcount(m_wildcard) - run);
 }
 
-Range WildcardMatch::range(std::uint64_t index) const
+AddressRange WildcardMatch::range(std::uint64_t index) const
 {
     const int run = std::countr_one(m_wildcard);
     const std::uint32_t low = run == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << run) - 1;
@@ -56,7 +61,7 @@ Range WildcardMatch::range(std::uint64_t index) const
         index >>= 1;
     }
     const std::uint32_t first = m_lowest | spread;
-    return {first, first | low};
+    return {IpAddress::v4(first), IpAddress::v4(first | low)};
 }
 
 std::variant<WildcardMatch, std::string> readWildcard(std::string_view text)

@@ -16,12 +16,13 @@ namespace summary {
 std::uint32_t wildcardOf(int prefix); // prefix 0..32
 
 enum class AclForm {
-    HuaweiH3c, // rule permit source 192.168.1.0 0.0.0.255
-    Cisco,     // permit 192.168.1.0 0.0.0.255, permit host 10.0.0.5
+    HuaweiH3c, // rule permit source 192.168.1.0 0.0.0.255, rule permit ipv6 source 2001:db8::/32
+    Cisco,     // permit 192.168.1.0 0.0.0.255, permit host 10.0.0.5, permit ipv6 2001:db8::/32 any
 };
 
-// One ACL line for a block, without a line end.
-std::string aclLine(const Block &block, AclForm form);
+// One ACL line for a prefix, without a line end. IPv6 ACLs take prefixes, not wildcards, and
+// a /128 keeps its length: no "host".
+std::string aclLine(const IpPrefix &prefix, AclForm form);
 
 // What an address with a wildcard matches. The matched addresses fall into rangeCount()
 // ranges of equal size, each computed from its index, so a wildcard with many ranges costs
@@ -41,7 +42,7 @@ public:
 
     // The matched addresses as maximal ranges in address order.
     std::uint64_t rangeCount() const;
-    Range range(std::uint64_t index) const; // index < rangeCount()
+    AddressRange range(std::uint64_t index) const; // index < rangeCount()
 
     bool operator==(const WildcardMatch &) const = default;
 

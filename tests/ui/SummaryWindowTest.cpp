@@ -61,10 +61,12 @@ private slots:
     void wrongEntriesAreListedWithTheirLine();
     void kChangesTheAnswer();
     void binaryViewMarksTheCommonPrefix();
+    void binaryViewIsIpv4Only();
     void doubleClickSetsTheMainWindow_data();
     void doubleClickSetsTheMainWindow();
     void copyButtonCopiesTheWholeResult();
     void aclChooser();
+    void ipv6RowLeavesTheMainWindow();
     void wildcardCheck_data();
     void wildcardCheck();
     void openReadsAFile();
@@ -300,13 +302,28 @@ void SummaryWindowTest::resultPanes_data()
         << fourNets << 2 << "singleAbsorbedPane"
         << QStringList{"10.1.192.0/24", "10.1.195.0/24", "10.1.197.0/24", "10.1.199.0/24"}
         << "吸收 4 个输入以外的地址块，共 1,024 个地址";
-    QTest::newRow("K=1") << three << 1 << "bestPane" << QStringList{"172.16.0.0/22"} << "";
+    QTest::newRow("K=1") << three << 1 << "bestPane" << QStringList{"172.16.0.0/22"}
+                         << "K = 1：1 条。";
     QTest::newRow("K=1 absorbs") << three << 1 << "bestAbsorbedPane" << QStringList{"172.16.2.0/24"}
                                  << "吸收 1 个输入以外的地址块，共 256 个地址";
     QTest::newRow("K=2") << three << 2 << "bestPane"
                          << QStringList{"172.16.0.0/23", "172.16.3.0/24"} << "";
     QTest::newRow("K=2 absorbs nothing")
         << three << 2 << "bestAbsorbedPane" << QStringList{} << "不吸收任何输入以外的地址";
+    // Both families: IPv4 first, each counted on its own; IPv6 counts pass 2^64.
+    const QString twoSixty = QStringLiteral("2001:db8::/64\n2001:db8:0:3::/64");
+    QTest::newRow("families apart")
+        << "2001:db8:0:1::/64\n10.1.192.0/24\n2001:DB8::/64\n10.1.193.0/24" << 2 << "exactPane"
+        << QStringList{"10.1.192.0/23", "2001:db8::/63"}
+        << "IPv4：2 条有效输入合并为 1 条，共 512 个地址。IPv6：2 条有效输入合并为 1 条，共 "
+           "36,893,488,147,419,103,232 个地址。";
+    QTest::newRow("IPv6 single absorbs past 2^64")
+        << twoSixty << 2 << "singleAbsorbedPane"
+        << QStringList{"2001:db8:0:1::/64", "2001:db8:0:2::/64"}
+        << "吸收 2 个输入以外的地址块，共 36,893,488,147,419,103,232 个地址";
+    QTest::newRow("K per family") << three + "\n" + twoSixty << 1 << "bestPane"
+                                  << QStringList{"172.16.0.0/22", "2001:db8::/62"}
+                                  << "K = 1（每个地址族）：IPv4：1 条。IPv6：1 条。";
 }
 
 void SummaryWindowTest::resultPanes()
@@ -426,8 +443,9 @@ void SummaryWindowTest::kChangesTheAnswer()
 void SummaryWindowTest::binaryViewMarksTheCommonPrefix()
 {
     QVERIFY(openSummary());
-    type(QStringLiteral("10.1.193.0/24\n10.1.194.0/24\n10.1.196.0/24\n10.1.198.0/24\n"
-                        "10.1.192.9-10.1.192.10"));
+    // An IPv6 entry among them is left out of the IPv4 bits.
+    type(QStringLiteral("10.1.193.0/24\n10.1.194.0/24\n2001:db8::/32\n10.1.196.0/24\n"
+                        "10.1.198.0/24\n10.1.192.9-10.1.192.10"));
     QVERIFY(waitForResults());
     auto *view = summaryWindow()->findChild<BinaryView *>();
     QStringList lines;
@@ -544,11 +562,40 @@ void SummaryWindowTest::aclChooser()
     QCOMPARE(chooser->currentText(), QStringLiteral("Cisco"));
     QCOMPARE(rows(QStringLiteral("aclPane")),
              (QStringList{"permit host 10.0.0.5", "permit 192.168.1.0 0.0.0.255"}));
-    // A new input keeps the chosen form.
-    type(QStringLiteral("\n10.0.0.4"));
+    // A new input keeps the chosen form; IPv6 lines follow the IPv4 ones, as prefixes.
+    type(QStringLiteral("\n10.0.0.4\n2001:db8::1"));
     QVERIFY(waitForResults());
     QCOMPARE(rows(QStringLiteral("aclPane")),
-             (QStringList{"permit 10.0.0.4 0.0.0.1", "permit 192.168.1.0 0.0.0.255"}));
+             (QStringList{"permit 10.0.0.4 0.0.0.1", "permit 192.168.1.0 0.0.0.255",
+                          "permit ipv6 2001:db8::1/128 any"}));
+    QTest::keyClick(chooser, Qt::Key_Up);
+    QCOMPARE(rows(QStringLiteral("aclPane")).last(),
+             QStringLiteral("rule permit ipv6 source 2001:db8::1/128"));
+}
+
+// IPv6 entries alone: the binary view says it shows IPv4 only.
+void SummaryWindowTest::binaryViewIsIpv4Only()
+{
+    QVERIFY(openSummary());
+    type(QStringLiteral("2001:db8::/32"));
+    QVERIFY(waitForResults());
+    QVERIFY(summaryWindow()->findChild<BinaryView *>()->toPlainText().contains(
+        QStringLiteral("只以二进制显示 IPv4")));
+}
+
+// The main window is IPv4: an IPv6 row leaves it as it was and says where to look instead.
+void SummaryWindowTest::ipv6RowLeavesTheMainWindow()
+{
+    QVERIFY(openSummary());
+    type(QStringLiteral("10.1.192.0/24\n2001:db8::/32"));
+    QVERIFY(waitForResults());
+    const int before = form().prefixLength();
+    doubleClick(pane(QStringLiteral("exactPane"))->view(), 1);
+    QCOMPARE(form().prefixLength(), before);
+    QVERIFY(summaryWindow()
+                ->findChild<QLabel *>(QStringLiteral("status"))
+                ->text()
+                .contains(QStringLiteral("2001:db8::/32 可在“IPv6 子网”窗口中查看")));
 }
 
 void SummaryWindowTest::wildcardCheck_data()

@@ -2,6 +2,7 @@
 #include "ui/summary/SummaryWindow.h"
 
 #include "core/address/DottedAddress.h"
+#include "core/summary/Block.h"
 #include "core/summary/Wildcard.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/Manual.h"
@@ -44,40 +45,78 @@ QString number(std::uint64_t value)
     return QLocale(QLocale::Chinese, QLocale::China).toString(static_cast<qulonglong>(value));
 }
 
-QString blockText(const summary::Block &block)
+QString number(const summary::AddressCount &count)
 {
-    return QString::fromStdString(summary::formatBlock(block));
+    return QString::fromStdString(withThousands(count.decimal()));
 }
 
-const std::vector<summary::Block> &merged(const SummaryResults &results)
+QString blockText(const IpPrefix &block)
 {
-    return results.text->merged;
-}
-const std::vector<summary::Block> &singleRoutes(const SummaryResults &results)
-{
-    return results.text->single.routes;
-}
-const std::vector<summary::Block> &singleAbsorbed(const SummaryResults &results)
-{
-    return results.text->single.absorbed;
-}
-const std::vector<summary::Block> &bestRoutes(const SummaryResults &results)
-{
-    return results.best.routes;
-}
-const std::vector<summary::Block> &bestAbsorbed(const SummaryResults &results)
-{
-    return results.best.absorbed;
+    return QString::fromStdString(summary::formatPrefix(block));
 }
 
-QString absorbedNote(const summary::Summary &summary)
+using Blocks = summary::PerFamily<std::span<const IpPrefix>>;
+
+Blocks merged(const SummaryResults &results)
 {
-    if (summary.routes.empty())
-        return {};
-    if (summary.absorbed.empty())
-        return QStringLiteral("不吸收任何输入以外的地址。");
-    return QStringLiteral("吸收 %1 个输入以外的地址块，共 %2 个地址。")
-        .arg(number(summary.absorbed.size()), number(summary.absorbedAddresses));
+    const std::span<const IpPrefix> all = results.text->merged;
+    return {summary::ofFamily(all, Family::V4), summary::ofFamily(all, Family::V6)};
+}
+Blocks routesOf(const summary::PerFamily<summary::Summary> &summaries)
+{
+    return {summaries.v4.routes, summaries.v6.routes};
+}
+Blocks absorbedOf(const summary::PerFamily<summary::Summary> &summaries)
+{
+    return {summaries.v4.absorbed, summaries.v6.absorbed};
+}
+Blocks singleRoutes(const SummaryResults &results)
+{
+    return routesOf(results.text->single);
+}
+Blocks singleAbsorbed(const SummaryResults &results)
+{
+    return absorbedOf(results.text->single);
+}
+Blocks bestRoutes(const SummaryResults &results)
+{
+    return routesOf(results.best);
+}
+Blocks bestAbsorbed(const SummaryResults &results)
+{
+    return absorbedOf(results.best);
+}
+
+std::size_t rowCount(const Blocks &blocks)
+{
+    return blocks.v4.size() + blocks.v6.size();
+}
+const IpPrefix &rowOf(const Blocks &blocks, std::size_t row)
+{
+    return row < blocks.v4.size() ? blocks.v4[row] : blocks.v6[row - blocks.v4.size()];
+}
+
+// A note per family, "IPv4：" and "IPv6：" before each when both have one.
+template <typename Note> QString perFamily(const summary::PerFamily<bool> &present, Note note)
+{
+    if (!present.v6)
+        return present.v4 ? note(Family::V4) : QString();
+    if (!present.v4)
+        return note(Family::V6);
+    return QStringLiteral("IPv4：") + note(Family::V4) + QStringLiteral("IPv6：") +
+           note(Family::V6);
+}
+
+QString absorbedNote(const summary::PerFamily<summary::Summary> &summaries)
+{
+    return perFamily(
+        {!summaries.v4.routes.empty(), !summaries.v6.routes.empty()}, [&summaries](Family family) {
+            const summary::Summary &summary = summaries[family];
+            if (summary.absorbed.empty())
+                return QStringLiteral("不吸收任何输入以外的地址。");
+            return QStringLiteral("吸收 %1 个输入以外的地址块，共 %2 个地址。")
+                .arg(number(summary.absorbed.size()), number(summary.absorbedAddresses));
+        });
 }
 
 QString askPath(QWidget *parent)
@@ -128,7 +167,7 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     m_input->setAccessibleName(QStringLiteral("要汇总的网络"));
     m_input->setPlaceholderText(
         QStringLiteral("每行一条，或用空格、逗号分隔：\n10.1.192.0/24\n10.1.193.0 255.255.255.0\n"
-                       "10.1.194.7\n10.0.0.5-10.0.0.12"));
+                       "10.1.194.7\n10.0.0.5-10.0.0.12\n2001:db8::/32"));
     m_input->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Every change of the editor's width lays out each of its lines again, seconds at a
     // million lines: the scroll bar that would appear with a long paste is always there, and
@@ -287,8 +326,8 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     connect(m_errors, &ResultPane::rowActivated, this, &SummaryWindow::goToWrongEntry);
     const auto applyRows = [this](ResultPane *pane, BlocksOf of) {
         connect(pane, &ResultPane::rowActivated, this, [this, of](int row) {
-            if (m_results && row >= 0 && static_cast<std::size_t>(row) < of(*m_results).size())
-                applyBlock(of(*m_results)[static_cast<std::size_t>(row)]);
+            if (m_results && row >= 0 && static_cast<std::size_t>(row) < rowCount(of(*m_results)))
+                applyBlock(rowOf(of(*m_results), static_cast<std::size_t>(row)));
         });
     };
     for (const auto &[pane, blocks] : m_blockPanes)
@@ -567,21 +606,32 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
     m_errors->setNote(wrongNote);
 
     for (const auto &[pane, blocks] : m_blockPanes) {
-        pane->setRows(blocks(r).size(), [results = m_results, of = blocks](int row) {
-            return blockText(of(*results)[static_cast<std::size_t>(row)]);
+        pane->setRows(rowCount(blocks(r)), [results = m_results, of = blocks](int row) {
+            return blockText(rowOf(of(*results), static_cast<std::size_t>(row)));
         });
     }
-    m_exact->setNote(text.entries.entries.empty()
-                         ? QString()
-                         : QStringLiteral("%1 条有效输入合并为 %2 条，共 %3 个地址。")
-                               .arg(number(text.entries.entries.size()), number(text.merged.size()),
-                                    number(text.inputAddresses)));
+    const Blocks exact = merged(r);
+    const summary::PerFamily<bool> present{!exact.v4.empty(), !exact.v6.empty()};
+    const auto entries = summary::rangesOf(text.entries.entries);
+    const summary::PerFamily<std::size_t> inputs{entries.v4.size(), entries.v6.size()};
+    m_exact->setNote(perFamily(present, [&](Family family) {
+        return QStringLiteral("%1 条有效输入合并为 %2 条，共 %3 个地址。")
+            .arg(number(inputs[family]), number(exact[family].size()),
+                 number(text.inputAddresses[family]));
+    }));
     m_singleAbsorbed->setNote(absorbedNote(text.single));
     m_bestAbsorbed->setNote(absorbedNote(r.best));
-    m_best->setNote(
-        r.best.routes.empty()
-            ? QString()
-            : QStringLiteral("K = %1：%2 条。").arg(r.maxRoutes).arg(r.best.routes.size()));
+    m_best->setNote(present.v4 || present.v6
+                        ? QStringLiteral("K = %1%2：")
+                                  .arg(r.maxRoutes)
+                                  .arg(present.v4 && present.v6 ? QStringLiteral("（每个地址族）")
+                                                                : QString()) +
+                              perFamily(present,
+                                        [&r](Family family) {
+                                            return QStringLiteral("%1 条。").arg(
+                                                r.best[family].routes.size());
+                                        })
+                        : QString());
     showAcl();
     showBinary();
 
@@ -607,6 +657,7 @@ void SummaryWindow::showAcl()
         return;
     }
     const auto form = static_cast<summary::AclForm>(m_aclForm->currentData().toInt());
+    // IPv4 first, as the exact merge orders them.
     m_acl->setRows(m_results->text->merged.size(), [results = m_results, form](int row) {
         return QString::fromStdString(
             summary::aclLine(results->text->merged[static_cast<std::size_t>(row)], form));
@@ -616,9 +667,11 @@ void SummaryWindow::showAcl()
 void SummaryWindow::showBinary()
 {
     const SummaryResults::OfText &text = *m_results->text;
-    if (text.single.routes.empty()) {
+    if (text.single.v4.routes.empty()) {
         m_binary->showNothing(
-            QStringLiteral("输入网络后，这里以二进制显示它们，并标出汇总共有的前缀。"));
+            text.single.v6.routes.empty()
+                ? QStringLiteral("输入网络后，这里以二进制显示它们，并标出汇总共有的前缀。")
+                : QStringLiteral("这里只以二进制显示 IPv4 网络。"));
         return;
     }
     // A range that is no single block shows its first and its last address: the summary
@@ -628,21 +681,28 @@ void SummaryWindow::showBinary()
     for (const summary::Entry &entry : text.entries.entries) {
         if (rows.size() >= BinaryView::MaxRows)
             break;
+        if (entry.range.first.family != Family::V4)
+            continue;
         ++shown;
-        const summary::Block cover = summary::coveringBlock(entry.range.first, entry.range.last);
-        if (cover.range() == entry.range) {
-            rows.push_back({blockText(cover), entry.range.first});
+        const std::uint32_t first = entry.range.first.v4Value();
+        const std::uint32_t last = entry.range.last.v4Value();
+        const IpPrefix cover = summary::coveringPrefix(entry.range.first, entry.range.last);
+        if (summary::rangeOf(cover) == entry.range) {
+            rows.push_back({blockText(cover), first});
             continue;
         }
-        const QString range = QString::fromStdString(dottedAddress(entry.range.first)) + u'-' +
-                              QString::fromStdString(dottedAddress(entry.range.last));
-        rows.push_back({range + QStringLiteral("（首）"), entry.range.first});
-        rows.push_back({range + QStringLiteral("（末）"), entry.range.last});
+        const QString range = QString::fromStdString(dottedAddress(first)) + u'-' +
+                              QString::fromStdString(dottedAddress(last));
+        rows.push_back({range + QStringLiteral("（首）"), first});
+        rows.push_back({range + QStringLiteral("（末）"), last});
     }
-    const summary::Block summary = text.single.routes.front();
-    m_binary->showRows(rows, static_cast<long long>(text.entries.entries.size() - shown),
-                       {QStringLiteral("汇总 ") + blockText(summary), summary.network},
-                       summary.prefix);
+    const std::size_t v4Entries = static_cast<std::size_t>(std::count_if(
+        text.entries.entries.begin(), text.entries.entries.end(),
+        [](const summary::Entry &entry) { return entry.range.first.family == Family::V4; }));
+    const IpPrefix summary = text.single.v4.routes.front();
+    m_binary->showRows(rows, static_cast<long long>(v4Entries - shown),
+                       {QStringLiteral("汇总 ") + blockText(summary), summary.network().v4Value()},
+                       summary.length());
 }
 
 void SummaryWindow::clearResults()
@@ -657,18 +717,24 @@ void SummaryWindow::clearResults()
     m_binary->showNothing({});
 }
 
-void SummaryWindow::applyBlock(const summary::Block &block)
+void SummaryWindow::applyBlock(const IpPrefix &block)
 {
+    if (block.family() == Family::V6) {
+        QApplication::beep();
+        m_status->setText(QStringLiteral("主窗口只显示 IPv4；%1 可在“IPv6 子网”窗口中查看。")
+                              .arg(blockText(block)));
+        return;
+    }
     // The main window's prefix runs from 1 to 32.
-    if (block.prefix < m_form.prefixControl()->minimum()) {
+    if (block.length() < m_form.prefixControl()->minimum()) {
         QApplication::beep();
         m_status->setText(QStringLiteral("主窗口的掩码位数最小为 /%1，不能显示 %2。")
                               .arg(m_form.prefixControl()->minimum())
                               .arg(blockText(block)));
         return;
     }
-    m_form.setAddress(block.network);
-    m_form.prefixControl()->setValue(block.prefix);
+    m_form.setAddress(block.network().v4Value());
+    m_form.prefixControl()->setValue(block.length());
 }
 
 void SummaryWindow::goToWrongEntry(int row)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -113,11 +114,11 @@ private:
     void showAcl();
     void showBinary();
     void clearResults();
-    void applyBlock(const summary::Block &block);
+    void applyBlock(const IpPrefix &block);
     void goToWrongEntry(int row);
 
-    // Which blocks of the results a pane lists.
-    using BlocksOf = const std::vector<summary::Block> &(*)(const SummaryResults &);
+    // Which blocks of the results a pane lists: the IPv4 ones, then the IPv6 ones.
+    using BlocksOf = summary::PerFamily<std::span<const IpPrefix>> (*)(const SummaryResults &);
 
     TForm1 &m_form;
     SummaryWorker *m_worker;

@@ -107,8 +107,8 @@ std::optional<SummaryResults> SummaryWorker::compute(const Request &request)
         // What depends on the text alone is kept before the best summary starts, so that a
         // change of K while it runs starts from here.
         auto text = std::make_shared<SummaryResults::OfText>();
-        const summary::EntrySource read = [&](const summary::ProgressReport &progress)
-            -> std::optional<std::vector<summary::Range>> {
+        const summary::EntrySource read =
+            [&](const summary::ProgressReport &progress) -> std::optional<summary::RangeList> {
             // Converted here rather than in the window: at a million lines it takes a while.
             const QByteArray utf8 = request.utf8.isNull() ? request.text.toUtf8() : request.utf8;
             std::optional<summary::Entries> entries = summary::readEntries(
@@ -117,11 +117,7 @@ std::optional<SummaryResults> SummaryWorker::compute(const Request &request)
             if (!entries)
                 return std::nullopt;
             text->entries = std::move(*entries);
-            std::vector<summary::Range> ranges;
-            ranges.reserve(text->entries.entries.size());
-            for (const summary::Entry &entry : text->entries.entries)
-                ranges.push_back(entry.range);
-            return ranges;
+            return summary::rangesOf(text->entries.entries);
         };
         summary::PipelineRequest merge;
         merge.single = true;
@@ -139,7 +135,7 @@ std::optional<SummaryResults> SummaryWorker::compute(const Request &request)
     summary::PipelineRequest best;
     best.maxRoutes = request.maxRoutes;
     std::optional<summary::PipelineResult> run =
-        summary::runPipeline(std::span<const summary::Block>(results.text->merged), best,
+        summary::runPipeline(std::span<const IpPrefix>(results.text->merged), best,
                              stage(request.number, cached ? 0 : 800, 1000));
     if (!run)
         return std::nullopt;

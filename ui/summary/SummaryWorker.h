@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// moc of Qt 6.4 cannot parse the concepts that <compare> brings in; it needs none of this.
+#ifndef Q_MOC_RUN
 #include "core/summary/EntryReader.h"
 #include "core/summary/Summarize.h"
+#endif
 
 #include <QByteArray>
 #include <QObject>
@@ -21,12 +24,12 @@ struct SummaryResults {
     // What depends on the text alone; shared between the results of different K.
     struct OfText {
         summary::Entries entries;
-        std::vector<summary::Block> merged;
-        std::uint64_t inputAddresses = 0;
-        summary::Summary single;
+        std::vector<IpPrefix> merged; // IPv4 first
+        summary::PerFamily<summary::AddressCount> inputAddresses;
+        summary::PerFamily<summary::Summary> single;
     };
     std::shared_ptr<const OfText> text;
-    summary::Summary best;
+    summary::PerFamily<summary::Summary> best;
     std::uint32_t maxRoutes = 1;
 };
 

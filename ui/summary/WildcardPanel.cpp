@@ -23,11 +23,11 @@ QString number(std::uint64_t value)
     return QLocale(QLocale::Chinese, QLocale::China).toString(static_cast<qulonglong>(value));
 }
 
-QString rangeText(const summary::Range &range)
+QString rangeText(const summary::AddressRange &range)
 {
     return range.first == range.last
-               ? dotted(range.first)
-               : dotted(range.first) + QStringLiteral("–") + dotted(range.last);
+               ? dotted(range.first.v4Value())
+               : dotted(range.first.v4Value()) + QStringLiteral("–") + dotted(range.last.v4Value());
 }
 
 } // namespace

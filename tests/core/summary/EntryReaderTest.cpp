@@ -4,6 +4,7 @@
 
 #include "core/summary/EntryReader.h"
 #include "core/RowName.h"
+#include "core/address/Ipv6Text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,24 @@ struct Random {
 };
 
 using summary::Entries;
-using summary::Range;
 using summary::readEntries;
+
+// A range as the rows write it: IPv4 as two numbers, IPv6 from the texts of its ends.
+struct Range {
+    summary::AddressRange range;
+
+    Range(std::uint32_t first, std::uint32_t last)
+        : range{IpAddress::v4(first), IpAddress::v4(last)}
+    {}
+    Range(const summary::AddressRange &read) : range(read) {} // NOLINT: read entries compare
+    operator summary::AddressRange() const { return range; }  // NOLINT: rows build entries
+    bool operator==(const Range &) const = default;
+};
+
+Range V6(const char *first, const char *last)
+{
+    return summary::AddressRange{*parsePlainIpv6(first), *parsePlainIpv6(last)};
+}
 
 constexpr std::uint32_t Ip(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
 {
@@ -142,7 +159,32 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"headers_and_remarks",
                  "ip access-list standard EDGE\n access-list 10 remark servers\nacl number 2000\n"
                  "ip prefix-list EDGE description edge\n rule 5 remark x\n10.0.0.5",
-                 {Host5}}),
+                 {Host5}},
+        GoodCase{"ipv6_prefix",
+                 "2001:db8::/32",
+                 {V6("2001:db8::", "2001:db8:ffff:ffff:ffff:ffff:ffff:ffff")}},
+        GoodCase{
+            "ipv6_address_is_a_128", "2001:DB8:0:0:0:0:0:1", {V6("2001:db8::1", "2001:db8::1")}},
+        GoodCase{"ipv6_full_form_and_leading_zeros",
+                 "2001:0db8:0000:0000:0000:0000:0000:0001/128",
+                 {V6("2001:db8::1", "2001:db8::1")}},
+        GoodCase{"ipv6_range_with_spaces", "fe80::1 - fe80::9", {V6("fe80::1", "fe80::9")}},
+        GoodCase{"ipv6_whole_space", "::/0", {V6("::", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff")}},
+        GoodCase{"ipv6_space_before_length", "2001:db8:: / 126", {V6("2001:db8::", "2001:db8::3")}},
+        GoodCase{"ipv6_embedded_ipv4", "::ffff:10.0.0.5", {V6("::ffff:a00:5", "::ffff:a00:5")}},
+        GoodCase{"ipv6_full_width", "２００１：ｄｂ８：：１", {V6("2001:db8::1", "2001:db8::1")}},
+        GoodCase{"families_mixed_on_a_line",
+                 "10.0.0.5, ::1 10.1.192.0/24",
+                 {Host5, V6("::1", "::1"), Net24}},
+        // What the acl command writes for IPv6, in both forms, reads back to its networks.
+        GoodCase{
+            "own_ipv6_acl",
+            "rule permit ipv6 source 2001:db8::/126\npermit ipv6 2001:db8::9/128 any\n"
+            "rule 5 permit ipv6 source ::1",
+            {V6("2001:db8::", "2001:db8::3"), V6("2001:db8::9", "2001:db8::9"), V6("::1", "::1")}},
+        GoodCase{"ipv6_acl_host_any_and_log",
+                 "permit ipv6 host ::2 any log\nrule permit ipv6 source any",
+                 {V6("::2", "::2"), V6("::", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff")}}),
     RowName{});
 
 struct WrongCase {
@@ -223,7 +265,23 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"on_a_later_line", "\n\n10.0.0.x", 3, "10.0.0.x", "不是数字"},
         WrongCase{"invalid_utf8_escaped", "10.0.0.\xFF", 1, "10.0.0.\\xFF", "第4段"},
         WrongCase{"control_characters_escaped", "10.0.0.1\x1B[2J\a", 1, "10.0.0.1\\x1B[2J\\x07",
-                  "不是数字"}),
+                  "不是数字"},
+        WrongCase{"ipv6_group_too_long", "2001:db8::12345", 1, "2001:db8::12345",
+                  "第 3 组 12345 超过 4 位十六进制"},
+        WrongCase{"ipv6_two_gaps", "1::2::3", 1, "1::2::3", "“::” 只能出现一次"},
+        WrongCase{"ipv6_prefix_too_long", "2001:db8::/129", 1, "2001:db8::/129",
+                  "前缀长度 129 超出 0..128"},
+        WrongCase{"ipv6_zone_names_no_network", "fe80::1%eth0", 1, "fe80::1%eth0", "区域"},
+        WrongCase{"ipv6_range_backwards", "::9-::1", 1, "::9-::1", "起点大于终点"},
+        WrongCase{"range_of_two_families", "10.0.0.1-::1", 1, "10.0.0.1-::1",
+                  "同为 IPv4 或同为 IPv6"},
+        WrongCase{"ipv6_range_with_prefix", "::/64-::9", 1, "::/64-::9", "应为单个地址"},
+        WrongCase{"ipv6_acl_other_destination", "permit ipv6 2001:db8::/32 2001:db9::/32", 1,
+                  "permit ipv6 2001:db8::/32 2001:db9::/32", "目的地址为 any"},
+        WrongCase{"ipv6_rule_without_source", "rule permit ipv6 2001:db8::/32", 1,
+                  "rule permit ipv6 2001:db8::/32", "source"},
+        WrongCase{"ipv6_acl_wrong_prefix", "rule permit ipv6 source 2001:db8::/200", 1,
+                  "rule permit ipv6 source 2001:db8::/200", "超出 0..128"}),
     RowName{});
 
 struct NoticeCase {
@@ -448,13 +506,14 @@ TEST(EntryReader, RandomTextsReadBackToTheirEntries)
                 break;
             case 2:
                 text += Dotted(address);
-                expected.push_back({{address, address}, line});
+                expected.push_back({Range(address, address), line});
                 break;
             default: {
                 const std::uint32_t other = random();
-                const Range range{std::min(address, other), std::max(address, other)};
-                text += Dotted(range.first) + (random() % 2 ? "-" : " - ") + Dotted(range.last);
-                expected.push_back({range, line});
+                const std::uint32_t first = std::min(address, other),
+                                    last = std::max(address, other);
+                text += Dotted(first) + (random() % 2 ? "-" : " - ") + Dotted(last);
+                expected.push_back({Range(first, last), line});
             }
             }
             const std::string separator = separators[random() % std::size(separators)];

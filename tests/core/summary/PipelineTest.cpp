@@ -5,6 +5,7 @@
 #include "core/summary/Pipeline.h"
 #include "core/RowName.h"
 #include "core/summary/EntryReader.h"
+#include "core/summary/SummaryTable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,11 @@ using namespace summary;
 
 EntrySource Read(const std::string &text)
 {
-    return [text](const ProgressReport &progress) -> std::optional<std::vector<Range>> {
+    return [text](const ProgressReport &progress) -> std::optional<RangeList> {
         const std::optional<Entries> read = readEntries(text, progress);
         if (!read)
             return std::nullopt;
-        std::vector<Range> ranges;
-        for (const Entry &entry : read->entries)
-            ranges.push_back(entry.range);
-        return ranges;
+        return rangesOf(read->entries);
     };
 }
 
@@ -92,12 +90,62 @@ TEST(Pipeline, RunsFromAMergeMadeBefore)
     const auto read = runPipeline(Read(Three), request);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->merged.size(), 2U);
-    EXPECT_EQ(read->inputAddresses, 768U);
-    EXPECT_EQ(read->single.absorbedAddresses, 256U);
+    EXPECT_EQ(read->inputAddresses.v4, 768U);
+    EXPECT_EQ(read->single.v4.absorbedAddresses, 256U);
 
     request.maxRoutes = 1;
     request.lines = Lines::Routes;
-    EXPECT_EQ(LinesOf(std::span<const Block>(read->merged), request), "172.16.0.0/22\n");
+    EXPECT_EQ(LinesOf(std::span<const IpPrefix>(read->merged), request), "172.16.0.0/22\n");
+}
+
+// Counts of IPv6 addresses pass 2^64 and reach 2^128, and are said exactly; each family
+// counts its own.
+TEST(Pipeline, CountsEachFamilyExactlyPast64Bits)
+{
+    PipelineRequest request;
+    request.single = true;
+    request.maxRoutes = 1;
+    const auto ends =
+        runPipeline(Read("::\nffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff\n10.0.0.0/24"), request);
+    ASSERT_TRUE(ends);
+    EXPECT_EQ(ends->inputAddresses.v6.decimal(), "2");
+    EXPECT_EQ(ends->inputAddresses.v4.decimal(), "256");
+    EXPECT_EQ(ends->single.v6.absorbedAddresses.decimal(),
+              "340282366920938463463374607431768211454");
+    EXPECT_EQ(ends->best.v6.absorbedAddresses, ends->single.v6.absorbedAddresses);
+    EXPECT_EQ(ends->single.v4.absorbedAddresses.decimal(), "0");
+
+    const auto whole = runPipeline(Read("::/1 8000::/1"), request);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->inputAddresses.v6.decimal(), "340282366920938463463374607431768211456");
+    ASSERT_EQ(whole->merged.size(), 1U);
+    EXPECT_EQ(whole->merged[0].length(), 0);
+
+    // 2001:db8::/64 and 2001:db8:0:2::/64 in one /62 absorb two /64s: 2^65 addresses.
+    const auto wide = runPipeline(Read("2001:db8::/64 2001:db8:0:2::/64"), request);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->best.v6.absorbedAddresses.decimal(), "36893488147419103232");
+}
+
+// A result list as a table: IPv4 rows first, the family named, counts exact to 2^128.
+TEST(Pipeline, ResultsAsATable)
+{
+    const auto read = runPipeline(Read("::/0 10.0.0.0/31 0.0.0.0"), {});
+    ASSERT_TRUE(read);
+    const std::span<const IpPrefix> merged = read->merged;
+    const PrefixTable table({ofFamily(merged, Family::V4), ofFamily(merged, Family::V6)});
+    ASSERT_EQ(table.columnCount(), 3U);
+    EXPECT_EQ(table.columns()[1], "网段");
+    ASSERT_FALSE(table.isEmpty());
+    ASSERT_EQ(table.lastRow(), 2U);
+    const std::vector<std::vector<std::string>> expected{
+        {"IPv4", "0.0.0.0/32", "1"},
+        {"IPv4", "10.0.0.0/31", "2"},
+        {"IPv6", "::/0", "340282366920938463463374607431768211456"}};
+    for (std::uint64_t row = 0; row <= table.lastRow(); ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(table.cellText(row, column), expected[row][std::size_t(column)]);
+    EXPECT_TRUE(PrefixTable({}).isEmpty());
 }
 
 TEST(Pipeline, ReportsPerMilleUpToTheEndAndStopsWithoutLines)

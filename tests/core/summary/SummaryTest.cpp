@@ -4,6 +4,7 @@
 // own: a bitmap over a small window of addresses, and a brute-force search over sets of blocks.
 
 #include "core/RowName.h"
+#include "core/address/Ipv6Text.h"
 #include "core/summary/EntryReader.h"
 #include "core/summary/Merge.h"
 #include "core/summary/Summarize.h"
@@ -11,10 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <span>
 #include <string>
 #include <tuple>
+
+// Failures show prefixes as text.
+void PrintTo(const IpPrefix &prefix, std::ostream *out)
+{
+    *out << prefixText(prefix);
+}
 
 namespace {
 
@@ -26,11 +34,55 @@ struct Random {
 
 using namespace summary;
 
+// IPv4 ranges and blocks as the models here count them, in 32-bit numbers.
+struct Range {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+
+    operator AddressRange() const { return {IpAddress::v4(first), IpAddress::v4(last)}; } // NOLINT
+};
+
+struct Block {
+    std::uint32_t network = 0;
+    int prefix = 32;
+
+    std::uint64_t size() const { return std::uint64_t{1} << (32 - prefix); }
+    std::uint32_t last() const { return static_cast<std::uint32_t>(network + (size() - 1)); }
+    Range range() const { return {network, last()}; }
+    bool operator==(const Block &) const = default;
+};
+
+std::vector<Block> V4Blocks(std::span<const IpPrefix> prefixes)
+{
+    std::vector<Block> blocks;
+    for (const IpPrefix &prefix : prefixes) {
+        EXPECT_EQ(prefix.family(), Family::V4);
+        blocks.push_back({prefix.network().v4Value(), prefix.length()});
+    }
+    return blocks;
+}
+
+std::vector<IpPrefix> Prefixes(std::span<const Block> blocks)
+{
+    std::vector<IpPrefix> prefixes;
+    for (const Block &block : blocks)
+        prefixes.emplace_back(IpAddress::v4(block.network), block.prefix);
+    return prefixes;
+}
+
+RangeList ListOf(std::span<const Range> ranges)
+{
+    RangeList list;
+    for (const Range &range : ranges)
+        list.add(range);
+    return list;
+}
+
 std::vector<Block> MergedOf(const std::string &text)
 {
     const auto read = readEntries(text);
     EXPECT_TRUE(read && read->wrong.empty()) << text;
-    return exactMerge(*unionOf(read->entries));
+    return V4Blocks(exactMerge(*unionOf(read->entries)));
 }
 
 // Written as CIDRs.
@@ -39,16 +91,17 @@ std::vector<Block> BlocksOf(const std::string &text)
     std::vector<Block> blocks;
     const Entries read = *readEntries(text);
     for (const auto &entry : read.entries)
-        blocks.push_back({entry.range.first, 32 - std::countr_zero(entry.range.size())});
+        blocks.push_back(
+            V4Blocks(std::vector{coveringPrefix(entry.range.first, entry.range.last)})[0]);
     return blocks;
 }
 
-std::vector<Range> UnionOf(std::span<const Block> blocks)
+std::vector<WordRange<std::uint32_t>> UnionOf(std::span<const Block> blocks)
 {
     std::vector<Range> ranges;
     for (const Block &block : blocks)
         ranges.push_back(block.range());
-    return *unionOf(ranges);
+    return unionOf(ListOf(ranges))->v4;
 }
 
 struct Example {
@@ -77,15 +130,15 @@ TEST_P(Examples, GiveTheirRoutesAndWhatTheyAbsorb)
     const std::vector<Block> merged = MergedOf(row.entries);
     Summary summary;
     if (row.maxRoutes == 0)
-        summary.routes = merged;
+        summary.routes = Prefixes(merged);
     else if (row.maxRoutes < 0)
-        summary = singleSummary(merged);
+        summary = singleSummary(Prefixes(merged));
     else
-        summary = *bestSummary(merged, static_cast<std::uint32_t>(row.maxRoutes));
-    EXPECT_EQ(summary.routes, BlocksOf(row.routes));
+        summary = *bestSummary(Prefixes(merged), static_cast<std::uint32_t>(row.maxRoutes));
+    EXPECT_EQ(V4Blocks(summary.routes), BlocksOf(row.routes));
     // The fewest blocks of a union are the only ones of their number.
     const Entries absorbed = *readEntries(row.absorbed);
-    EXPECT_EQ(UnionOf(summary.absorbed), *unionOf(absorbed.entries));
+    EXPECT_EQ(UnionOf(V4Blocks(summary.absorbed)), unionOf(absorbed.entries)->v4);
     EXPECT_EQ(summary.absorbed.size(), row.absorbedBlocks);
     EXPECT_EQ(summary.absorbedAddresses, row.absorbedAddresses);
 }
@@ -209,7 +262,7 @@ TEST(Summary, RandomSetsMergeAndSummarizeAsTheBitmapSays)
         const Window &window = set.window;
         const auto ranges = unionOf(set.entries);
         ASSERT_TRUE(ranges);
-        const std::vector<Block> merged = exactMerge(*ranges);
+        const std::vector<Block> merged = V4Blocks(exactMerge(*ranges));
 
         std::vector<Block> expected;
         window.maximal(0, Window::Bits, true, expected);
@@ -217,7 +270,7 @@ TEST(Summary, RandomSetsMergeAndSummarizeAsTheBitmapSays)
         std::uint64_t covered = 0;
         for (std::uint32_t a = 0; a < Window::Size; ++a)
             covered += window.covered(a);
-        EXPECT_EQ(addressCount(*ranges), covered);
+        EXPECT_EQ(addressCount(*ranges, Family::V4), covered);
 
         // The smallest block from the lowest covered address that reaches the highest.
         std::uint32_t low = 0, high = Window::Size - 1;
@@ -232,9 +285,10 @@ TEST(Summary, RandomSetsMergeAndSummarizeAsTheBitmapSays)
         std::vector<Block> absorbed;
         window.maximal(start, bits, false, absorbed);
 
-        const Summary single = singleSummary(merged);
-        ASSERT_EQ(single.routes, (std::vector<Block>{{window.base() + start, 32 - bits}}));
-        EXPECT_EQ(single.absorbed, absorbed) << "round " << round;
+        const Summary single = singleSummary(Prefixes(merged));
+        ASSERT_EQ(V4Blocks(single.routes),
+                  (std::vector<Block>{{window.base() + start, 32 - bits}}));
+        EXPECT_EQ(V4Blocks(single.absorbed), absorbed) << "round " << round;
         std::uint64_t absorbedCount = 0;
         for (std::uint32_t a = start; a < start + (1U << bits); ++a)
             absorbedCount += !window.covered(a);
@@ -290,7 +344,7 @@ TEST(Summary, BestWithinKMatchesABruteForceSearch)
     Random random{std::mt19937(2)};
     for (int round = 0; round < 1500; ++round) {
         const RandomSet set = MakeRandomSet(random, 8);
-        const std::vector<Block> merged = exactMerge(*unionOf(set.entries));
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(set.entries));
         const auto k = 1 + random() % 6;
         Candidate current;
         std::optional<Candidate> best;
@@ -299,13 +353,13 @@ TEST(Summary, BestWithinKMatchesABruteForceSearch)
 
         const auto summary = bestSummary(merged, static_cast<std::uint32_t>(k));
         ASSERT_TRUE(summary);
-        ASSERT_EQ(summary->routes, best->routes) << "round " << round << " k " << k;
+        ASSERT_EQ(V4Blocks(summary->routes), best->routes) << "round " << round << " k " << k;
         EXPECT_EQ(summary->absorbedAddresses, best->absorbed);
         std::vector<Block> absorbed;
         for (const Block &route : best->routes)
             set.window.maximal(route.network - set.window.base(), 32 - route.prefix, false,
                                absorbed);
-        EXPECT_EQ(summary->absorbed, absorbed);
+        EXPECT_EQ(V4Blocks(summary->absorbed), absorbed);
     }
 }
 
@@ -357,11 +411,12 @@ TEST(Summary, BestWithinKMatchesAModelOfWholeRouteLists)
                 grid == 2 ? random() & (~0U << bits) : base + ((random() % 4096) & (~0U << bits));
             ranges.push_back(Block{network, 32 - bits}.range());
         }
-        const std::vector<Block> merged = exactMerge(*unionOf(ranges));
-        const std::vector<Candidate> model = ModelBest(merged);
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
+        const std::vector<Candidate> model = ModelBest(V4Blocks(merged));
         for (std::uint32_t k = 1; k <= merged.size(); ++k) {
             const Summary best = *bestSummary(merged, k);
-            ASSERT_EQ(best.routes, model[k - 1].routes) << "round " << round << " k " << k;
+            ASSERT_EQ(V4Blocks(best.routes), model[k - 1].routes)
+                << "round " << round << " k " << k;
             EXPECT_EQ(best.absorbedAddresses, model[k - 1].absorbed);
         }
     }
@@ -379,18 +434,154 @@ TEST(Summary, BestWithinKAgreesWithTheOtherSummaries)
             const Block block{random() & (~0U << (32 - prefix)), prefix};
             ranges.push_back(block.range());
         }
-        const std::vector<Block> merged = exactMerge(*unionOf(ranges));
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
         const Summary single = singleSummary(merged);
         const Summary one = *bestSummary(merged, 1);
         EXPECT_EQ(one.routes, single.routes);
         EXPECT_EQ(one.absorbed, single.absorbed);
         EXPECT_EQ(bestSummary(merged, static_cast<std::uint32_t>(merged.size()))->routes, merged);
-        std::uint64_t previous = single.absorbedAddresses;
+        AddressCount previous = single.absorbedAddresses;
         for (std::uint32_t k : {2U, 3U, 8U, 64U, 500U}) {
             const Summary best = *bestSummary(merged, k);
             EXPECT_LE(best.routes.size(), k);
-            EXPECT_LE(best.absorbedAddresses, previous);
+            EXPECT_FALSE(previous < best.absorbedAddresses);
             previous = best.absorbedAddresses;
+        }
+    }
+}
+
+// IPv6 entries against a model of their own: the union kept as a map of disjoint intervals that
+// each entry is merged into, and its fewest prefixes found top down from ::/0 (a prefix wholly
+// inside the union is one, one that misses it is none, any other is its two halves).
+class IntervalModel
+{
+public:
+    void add(IpAddress first, IpAddress last)
+    {
+        // Every interval that overlaps or touches [first, last] joins it.
+        auto at = m_intervals.upper_bound(first);
+        if (at != m_intervals.begin() &&
+            (first <= std::prev(at)->second || Touches(std::prev(at)->second, first)))
+            --at;
+        while (at != m_intervals.end() && (at->first <= last || Touches(last, at->first))) {
+            first = std::min(first, at->first);
+            last = std::max(last, at->second);
+            at = m_intervals.erase(at);
+        }
+        m_intervals.emplace(first, last);
+    }
+
+    std::vector<IpPrefix> prefixes() const
+    {
+        std::vector<IpPrefix> out;
+        cover(IpPrefix(IpAddress::v6(0, 0), 0), out);
+        return out;
+    }
+
+private:
+    static bool Touches(IpAddress last, IpAddress next)
+    {
+        return last != IpPrefix(last, 0).last() && nextNetwork(last, 128) == next;
+    }
+
+    void cover(const IpPrefix &prefix, std::vector<IpPrefix> &out) const
+    {
+        auto at = m_intervals.upper_bound(prefix.last());
+        if (at == m_intervals.begin())
+            return;
+        --at; // the last interval that starts inside or before the prefix
+        if (at->second < prefix.first())
+            return;
+        if (at->first <= prefix.first() && prefix.last() <= at->second) {
+            out.push_back(prefix);
+            return;
+        }
+        const IpPrefix lower(prefix.first(), prefix.length() + 1);
+        cover(lower, out);
+        cover(IpPrefix(nextNetwork(lower.first(), lower.length()), lower.length()), out);
+    }
+
+    std::map<IpAddress, IpAddress> m_intervals;
+};
+
+IpAddress Address6(Word128 word)
+{
+    return IpAddress::v6(static_cast<std::uint64_t>(word >> 64), static_cast<std::uint64_t>(word));
+}
+
+// Clusters of entries anywhere in the 128 bits: near ::, near the top and between, their bits
+// at any depth, written as prefixes, addresses and ranges.
+TEST(Summary, Ipv6MergeMatchesAnIntervalModel)
+{
+    std::mt19937_64 random(6);
+    const auto word = [&random] { return Word128{random()} << 64 | random(); };
+    for (int round = 0; round < 600; ++round) {
+        const Word128 bases[] = {0, ~Word128{0}, word()};
+        const int shift = static_cast<int>(random() % 121);
+        // The cluster's 8 bits above `shift`, up to the top bit: 128 bits at most.
+        const Word128 cluster = shift + 8 == 128 ? ~Word128{0} : (Word128{1} << (shift + 8)) - 1;
+        const Word128 base = bases[random() % 3] & ~cluster;
+        IntervalModel model;
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 20);
+        for (int i = 0; i < count; ++i) {
+            const Word128 a = base | Word128{random() % 256} << shift;
+            const Word128 b =
+                base | Word128{random() % 256} << shift | (word() & ((Word128{1} << shift) - 1));
+            if (random() % 2) {
+                const IpPrefix prefix(Address6(a), static_cast<int>(random() % 129));
+                model.add(prefix.first(), prefix.last());
+                text += prefixText(prefix) + "\n";
+            } else {
+                const IpAddress first = Address6(std::min(a, b)), last = Address6(std::max(a, b));
+                model.add(first, last);
+                text +=
+                    canonicalText(first) + (first == last ? "" : "-" + canonicalText(last)) + "\n";
+            }
+        }
+        const auto read = readEntries(text);
+        ASSERT_TRUE(read && read->wrong.empty()) << text;
+        const std::vector<IpPrefix> merged = exactMerge(*unionOf(read->entries));
+        ASSERT_EQ(merged, model.prefixes()) << text;
+    }
+}
+
+// The best summary does not care where in its family a pattern of blocks stands, nor how wide
+// the family is: an IPv4 pattern (whose answers the brute force above checks) moved into IPv6
+// at any depth gives the same routes, moved the same way, and absorbs 2^depth times as much.
+TEST(Summary, Ipv6SummariesAreTheIpv4OnesMovedIntoTheWiderFamily)
+{
+    Random random{std::mt19937(7)};
+    std::mt19937_64 wide(8);
+    for (int round = 0; round < 400; ++round) {
+        const RandomSet set = MakeRandomSet(random, 10);
+        const std::vector<IpPrefix> v4 = exactMerge(*unionOf(set.entries));
+        const int depth = static_cast<int>(wide() % 97);
+        const Word128 high = depth == 96 ? 0 : (Word128{wide()} << 64 | wide()) << (32 + depth);
+        const auto move = [&](std::span<const IpPrefix> prefixes) {
+            std::vector<IpPrefix> moved;
+            for (const IpPrefix &prefix : prefixes)
+                moved.emplace_back(Address6(high | Word128{prefix.network().v4Value()} << depth),
+                                   prefix.length() + 96 - depth);
+            return moved;
+        };
+        const std::vector<IpPrefix> v6 = move(v4);
+        const auto scaled = [depth](const AddressCount &count) {
+            AddressCount sum;
+            for (int k = 0; k < 32; ++k) // count · 2^depth, a bit of the 32-bit count at a time
+                if (Word128{1} << k & std::stoull(count.decimal()))
+                    sum += Word128{1} << (k + depth);
+            return sum;
+        };
+        const Summary single4 = singleSummary(v4), single6 = singleSummary(v6);
+        EXPECT_EQ(single6.routes, move(single4.routes)) << "round " << round;
+        EXPECT_EQ(single6.absorbed, move(single4.absorbed));
+        EXPECT_EQ(single6.absorbedAddresses, scaled(single4.absorbedAddresses));
+        for (std::uint32_t k = 1; k <= 4; ++k) {
+            const Summary best4 = *bestSummary(v4, k), best6 = *bestSummary(v6, k);
+            ASSERT_EQ(best6.routes, move(best4.routes)) << "round " << round << " k " << k;
+            EXPECT_EQ(best6.absorbed, move(best4.absorbed));
+            EXPECT_EQ(best6.absorbedAddresses, scaled(best4.absorbedAddresses));
         }
     }
 }
@@ -405,9 +596,9 @@ TEST(Summary, LongOperationsStopWhenProgressSaysSo)
         EXPECT_LE(done, total);
         return ++calls < 2;
     };
-    EXPECT_FALSE(unionOf(ranges, refuse));
+    EXPECT_FALSE(unionOf(ListOf(ranges), refuse));
     EXPECT_EQ(calls, 2);
-    const std::vector<Block> merged = exactMerge(*unionOf(ranges));
+    const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
     calls = 0;
     EXPECT_FALSE(bestSummary(merged, 8, refuse));
     EXPECT_EQ(calls, 2);

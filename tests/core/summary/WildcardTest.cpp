@@ -4,6 +4,7 @@
 
 #include "core/summary/Wildcard.h"
 #include "core/RowName.h"
+#include "core/address/Ipv6Text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,24 @@ constexpr std::uint32_t Ip(std::uint32_t a, std::uint32_t b, std::uint32_t c, st
     return a << 24 | b << 16 | c << 8 | d;
 }
 
+IpPrefix P4(std::uint32_t network, int length)
+{
+    return {IpAddress::v4(network), length};
+}
+
+IpPrefix P6(const char *network, int length)
+{
+    return {*parsePlainIpv6(network), length};
+}
+
+// An IPv4 range as the walk below finds it.
+struct Range {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+
+    operator AddressRange() const { return {IpAddress::v4(first), IpAddress::v4(last)}; } // NOLINT
+};
+
 TEST(Wildcard, OfAPrefix)
 {
     const std::pair<int, std::uint32_t> rows[] = {
@@ -34,7 +53,7 @@ TEST(Wildcard, OfAPrefix)
 
 struct AclCase {
     std::string name;
-    Block block;
+    IpPrefix prefix;
     std::string huawei;
     std::string cisco;
 };
@@ -52,32 +71,33 @@ class AclLines : public testing::TestWithParam<AclCase>
 TEST_P(AclLines, InEachForm)
 {
     const AclCase &row = GetParam();
-    EXPECT_EQ(aclLine(row.block, AclForm::HuaweiH3c), row.huawei);
-    EXPECT_EQ(aclLine(row.block, AclForm::Cisco), row.cisco);
+    EXPECT_EQ(aclLine(row.prefix, AclForm::HuaweiH3c), row.huawei);
+    EXPECT_EQ(aclLine(row.prefix, AclForm::Cisco), row.cisco);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wildcard, AclLines,
-                         testing::Values(AclCase{"network",
-                                                 {Ip(192, 168, 1, 0), 24},
-                                                 "rule permit source 192.168.1.0 0.0.0.255",
-                                                 "permit 192.168.1.0 0.0.0.255"},
-                                         AclCase{"host",
-                                                 {Ip(10, 0, 0, 5), 32},
-                                                 "rule permit source 10.0.0.5 0.0.0.0",
-                                                 "permit host 10.0.0.5"},
-                                         AclCase{"pair",
-                                                 {Ip(10, 0, 0, 6), 31},
-                                                 "rule permit source 10.0.0.6 0.0.0.1",
-                                                 "permit 10.0.0.6 0.0.0.1"},
-                                         AclCase{"everything",
-                                                 {0, 0},
-                                                 "rule permit source 0.0.0.0 255.255.255.255",
-                                                 "permit 0.0.0.0 255.255.255.255"},
-                                         AclCase{"top_host",
-                                                 {~0U, 32},
-                                                 "rule permit source 255.255.255.255 0.0.0.0",
-                                                 "permit host 255.255.255.255"}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Wildcard, AclLines,
+    testing::Values(
+        AclCase{"network", P4(Ip(192, 168, 1, 0), 24), "rule permit source 192.168.1.0 0.0.0.255",
+                "permit 192.168.1.0 0.0.0.255"},
+        AclCase{"host", P4(Ip(10, 0, 0, 5), 32), "rule permit source 10.0.0.5 0.0.0.0",
+                "permit host 10.0.0.5"},
+        AclCase{"pair", P4(Ip(10, 0, 0, 6), 31), "rule permit source 10.0.0.6 0.0.0.1",
+                "permit 10.0.0.6 0.0.0.1"},
+        AclCase{"everything", P4(0, 0), "rule permit source 0.0.0.0 255.255.255.255",
+                "permit 0.0.0.0 255.255.255.255"},
+        AclCase{"top_host", P4(~0U, 32), "rule permit source 255.255.255.255 0.0.0.0",
+                "permit host 255.255.255.255"},
+        AclCase{"ipv6_prefix", P6("2001:db8::", 32), "rule permit ipv6 source 2001:db8::/32",
+                "permit ipv6 2001:db8::/32 any"},
+        AclCase{"ipv6_host_keeps_its_length", P6("2001:db8::1", 128),
+                "rule permit ipv6 source 2001:db8::1/128", "permit ipv6 2001:db8::1/128 any"},
+        AclCase{"ipv6_everything", P6("::", 0), "rule permit ipv6 source ::/0",
+                "permit ipv6 ::/0 any"},
+        AclCase{"ipv4_mapped_is_ipv6", P6("::ffff:a00:0", 104),
+                "rule permit ipv6 source ::ffff:10.0.0.0/104",
+                "permit ipv6 ::ffff:10.0.0.0/104 any"}),
+    RowName{});
 
 TEST(Wildcard, TheNonContiguousExample)
 {
@@ -88,8 +108,8 @@ TEST(Wildcard, TheNonContiguousExample)
     EXPECT_EQ(match.lowest(), Ip(10, 0, 0, 0));
     EXPECT_EQ(match.highest(), Ip(10, 0, 0, 191));
     ASSERT_EQ(match.rangeCount(), 2U);
-    EXPECT_EQ(match.range(0), (Range{Ip(10, 0, 0, 0), Ip(10, 0, 0, 63)}));
-    EXPECT_EQ(match.range(1), (Range{Ip(10, 0, 0, 128), Ip(10, 0, 0, 191)}));
+    EXPECT_EQ(match.range(0), AddressRange(Range{Ip(10, 0, 0, 0), Ip(10, 0, 0, 63)}));
+    EXPECT_EQ(match.range(1), AddressRange(Range{Ip(10, 0, 0, 128), Ip(10, 0, 0, 191)}));
     EXPECT_TRUE(match.matches(Ip(10, 0, 0, 130)));
     EXPECT_FALSE(match.matches(Ip(10, 0, 0, 64)));
 }
@@ -99,14 +119,14 @@ TEST(Wildcard, EdgesOfTheAddressSpace)
     const WildcardMatch all(Ip(1, 2, 3, 4), ~0U);
     EXPECT_EQ(all.count(), std::uint64_t{1} << 32);
     EXPECT_EQ(all.rangeCount(), 1U);
-    EXPECT_EQ(all.range(0), (Range{0, ~0U}));
+    EXPECT_EQ(all.range(0), AddressRange(Range{0, ~0U}));
     const WildcardMatch top(~0U, 0);
     EXPECT_EQ(top.count(), 1U);
-    EXPECT_EQ(top.range(0), (Range{~0U, ~0U}));
+    EXPECT_EQ(top.range(0), AddressRange(Range{~0U, ~0U}));
     // Every other address of the whole space: 2^31 ranges of one.
     const WildcardMatch even(0, 0xFFFFFFFE);
     EXPECT_EQ(even.rangeCount(), std::uint64_t{1} << 31);
-    EXPECT_EQ(even.range(even.rangeCount() - 1), (Range{0xFFFFFFFE, 0xFFFFFFFE}));
+    EXPECT_EQ(even.range(even.rangeCount() - 1), AddressRange(Range{0xFFFFFFFE, 0xFFFFFFFE}));
 }
 
 // Random wildcards over the low 12 bits: count, ends, membership and ranges against a walk
@@ -137,7 +157,7 @@ TEST(Wildcard, RandomWildcardsMatchWhatAWalkFinds)
         EXPECT_EQ(match.highest(), ranges.back().last);
         ASSERT_EQ(match.rangeCount(), ranges.size());
         for (std::size_t i = 0; i < ranges.size(); ++i)
-            ASSERT_EQ(match.range(i), ranges[i]) << i;
+            ASSERT_EQ(match.range(i), AddressRange(ranges[i])) << i;
     }
 }
 
