@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -118,24 +119,70 @@ QString ResultPane::lines(int first, int last) const
     return text;
 }
 
+namespace {
+
+// A zero-width space: where a number too wide for the pane may break.
+constexpr QChar BreakHere(0x200B);
+
+// IPv6 counts run to 39 digits, wider than a pane: they may break after their commas. Shorter
+// numbers stay whole, and so does what a mouse copies of them.
+QString breakableNumbers(const QString &note)
+{
+    static const QRegularExpression longNumber(QStringLiteral("\\d{1,3}(,\\d{3}){6,}"));
+    QString shown;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : longNumber.globalMatch(note)) {
+        shown += note.mid(from, match.capturedStart() - from);
+        shown += match.captured().replace(u',', QStringLiteral(",") + BreakHere);
+        from = match.capturedEnd();
+    }
+    return shown + note.mid(from);
+}
+
+} // namespace
+
 void ResultPane::setNote(const QString &note)
 {
-    m_note->setText(note);
+    m_note->setText(breakableNumbers(note));
     m_note->setVisible(!note.isEmpty());
+    fitNote();
+}
+
+void ResultPane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitNote();
+}
+
+void ResultPane::fitNote()
+{
+    QWidget *list = m_wrapped ? static_cast<QWidget *>(m_wrapped) : m_view;
+    int listHeight = m_leastListHeight;
+    if (m_note->isVisibleTo(this)) {
+        const int noteHeight = m_note->heightForWidth(width());
+        m_note->setMinimumHeight(noteHeight);
+        const int spacing = layout()->spacing();
+        const int spare = height() - m_tools->sizeHint().height() - noteHeight - 2 * spacing;
+        const int oneLine = m_view->rowHeight() + 2 * m_view->frameWidth();
+        listHeight = std::clamp(spare, std::min(oneLine, listHeight), listHeight);
+    }
+    if (list->minimumHeight() != listHeight)
+        list->setMinimumHeight(listHeight);
 }
 
 QString ResultPane::note() const
 {
-    return m_note->text();
+    return m_note->text().remove(BreakHere);
 }
 
 void ResultPane::setLeastRoom(int rows, const QString &widest)
 {
     const int frame = 2 * m_view->frameWidth();
     QWidget *list = m_wrapped ? static_cast<QWidget *>(m_wrapped) : m_view;
-    list->setMinimumSize(m_view->fontMetrics().horizontalAdvance(widest) + 16 +
-                             m_view->verticalScrollBar()->sizeHint().width() + frame,
-                         rows * m_view->rowHeight() + frame);
+    m_leastListHeight = rows * m_view->rowHeight() + frame;
+    list->setMinimumWidth(m_view->fontMetrics().horizontalAdvance(widest) + 16 +
+                          m_view->verticalScrollBar()->sizeHint().width() + frame);
+    fitNote();
 }
 
 void ResultPane::copyAll()

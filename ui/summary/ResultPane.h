@@ -59,12 +59,16 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The lines from `first` to `last`, each ending in a line break.
     QString lines(int first, int last) const;
     void copySelection();
     void showWrapped();
+    // Gives the note the lines it needs at the pane's width; the list yields room for them,
+    // down to one line, when the pane is too low for both.
+    void fitNote();
 
     TextListModel *m_model;
     QBoxLayout *m_tools;
@@ -72,4 +76,5 @@ private:
     LargeTableView *m_view;
     QPlainTextEdit *m_wrapped = nullptr;
     QLabel *m_note;
+    int m_leastListHeight = 0;
 };
