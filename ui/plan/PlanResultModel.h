@@ -9,18 +9,16 @@
 
 #include <QAbstractTableModel>
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 // The result of a plan as a table. Allocating, it has the result columns (core/plan/PlanTable.h)
 // and a 说明 column with the reason of a row that does not fit or is wrong: one line per row of
 // the plan, in the user's order or by address, then one per free block ("空闲"). Checking, it
-// has 名称, 需要主机数 (请求 under an IPv6 parent), 我的子网 and the verdict, and the reference
-// answer when asked for.
+// has the check's columns (core/plan/PlanCheckTable.h).
 //
 // Cells are formatted by the core when they are asked for; the model keeps the result and the
 // order of its lines, nothing per cell.
