@@ -11,6 +11,7 @@
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
+#include "core/table/TableWriter.h"
 #include "ui/app/TApplication.h"
 #include "ui/shared/CsvExport.h"
 
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <random>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -94,12 +96,10 @@ void coreFigures()
     const double check = medianMs(11, [&] { sink += checkPlan(mixed).right; });
     const PlanResult result = allocatePlan(uniform);
     const double csv = medianMs(11, [&] {
-        const PlanResultTable table(uniform, result);
-        std::string out;
-        table.appendCsvHeader(out);
-        for (std::size_t i = 0; i < uniform.rows.size(); ++i)
-            table.appendCsvRecord(out, i);
-        sink += out.size();
+        PlanResultTable lines(uniform, result);
+        std::ostringstream out;
+        table::writeTable(out, lines, table::Style::Csv);
+        sink += out.str().size();
     });
     std::printf(
         "plan core 65,536 requests of 200 hosts: allocation %.1f ms; mixed with 1,024 fixed "

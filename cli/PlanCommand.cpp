@@ -2,20 +2,18 @@
 #include "cli/PlanCommand.h"
 
 #include "cli/Arguments.h"
-#include "cli/TextTable.h"
 #include "core/plan/PlanFile.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
+#include "core/table/TableWriter.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <ostream>
-#include <span>
 #include <sstream>
 
 namespace {
@@ -138,34 +136,6 @@ std::string problems(const PlanResult &result)
     return text;
 }
 
-void writeCsv(std::ostream &out, const PlanResultTable &table)
-{
-    std::string text;
-    table.appendCsvHeader(text);
-    for (std::size_t line = 0; line < table.lineCount(); ++line) {
-        table.appendCsvRecord(text, line);
-        if (text.size() >= (1U << 20)) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
-        }
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-void writeTable(std::ostream &out, const PlanResultTable &table, const PlanResult &result)
-{
-    TextTable text;
-    const std::span<const std::string_view> names = table.columns();
-    text.addRow({names.begin(), names.end()});
-    for (std::size_t line = 0; line < table.lineCount(); ++line) {
-        std::vector<std::string> cells(names.size());
-        for (std::size_t column = 0; column < names.size(); ++column)
-            table.appendCell(cells[column], line, static_cast<int>(column));
-        text.addRow(std::move(cells));
-    }
-    out << text.text() << '\n' << planSummaryText(result) << '\n' << problems(result);
-}
-
 int runPlan(CommandArguments arguments, std::ostream &out, std::ostream &err)
 {
     const ParsedArguments parsed =
@@ -173,15 +143,16 @@ int runPlan(CommandArguments arguments, std::ostream &out, std::ostream &err)
                        {"--growth", "--file"});
     const Plan plan = planFrom(parsed);
     const PlanResult result = allocatePlan(plan);
-    const PlanResultTable table(plan, result,
-                                parsed.has("--by-address") ? rowsByAddress(result)
-                                                           : std::vector<std::size_t>());
+    PlanResultTable lines(plan, result,
+                          parsed.has("--by-address") ? rowsByAddress(result)
+                                                     : std::vector<std::size_t>());
     if (parsed.has("--csv")) {
-        writeCsv(out, table);
+        table::writeTable(out, lines, table::Style::Csv);
         if (result.hasProblems())
             err << planSummaryText(result) << '\n' << problems(result);
     } else {
-        writeTable(out, table, result);
+        table::writeTable(out, lines, table::Style::Terminal);
+        out << '\n' << planSummaryText(result) << '\n' << problems(result);
         // A script that keeps the table still sees why it exits with 2.
         if (result.hasProblems())
             err << problems(result);

@@ -4,7 +4,6 @@
 #include "core/address/DottedAddress.h"
 #include "core/address/Ipv6Text.h"
 #include "core/plan/Sizing.h"
-#include "core/table/TableWriter.h"
 
 #include <charconv>
 #include <cstdio>
@@ -135,27 +134,6 @@ void appendLineCell(std::string &out, const Line &line, Family family, int colum
         appendIpv4Cell(out, line, column);
 }
 
-// The text a user wrote, in a column that may need quoting; none for cells of addresses and
-// numbers, which go straight into the record.
-std::optional<std::string_view> userText(const Line &line, Family family, int column)
-{
-    if (column == plan_columns::Name)
-        return line.name;
-    if (column == plan_columns::Subnet && !line.block)
-        return line.subnetText;
-    if (family == Family::V6 && column == plan6_columns::Request)
-        return line.request;
-    return std::nullopt;
-}
-
-// A cell of tab-separated text: a tab or line break inside it would start another cell or line
-// on paste.
-void appendTsvText(std::string &out, std::string_view text)
-{
-    for (const char c : text)
-        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
-}
-
 } // namespace
 
 PlanResultTable::PlanResultTable(const Plan &plan, const PlanResult &result,
@@ -185,58 +163,6 @@ void PlanResultTable::appendCell(std::string &out, std::uint64_t line, int colum
                    row ? planLine(m_plan, m_result, *row)
                        : freeLine(m_result.free[at - m_result.rows.size()]),
                    m_result.family, column);
-}
-
-void PlanResultTable::appendLine(std::string &out, std::size_t line, bool csv) const
-{
-    const std::optional<std::size_t> row = planRow(line);
-    const Line cells = row ? planLine(m_plan, m_result, *row)
-                           : freeLine(m_result.free[line - m_result.rows.size()]);
-    const char separator = csv ? ',' : '\t';
-    const auto count = static_cast<int>(columns().size());
-    for (int column = 0; column < count; ++column) {
-        if (column > 0)
-            out += separator;
-        const std::optional<std::string_view> text = userText(cells, m_result.family, column);
-        if (!text)
-            appendLineCell(out, cells, m_result.family, column);
-        else if (csv)
-            table::appendCsvField(out, *text);
-        else
-            appendTsvText(out, *text);
-    }
-    out += csv ? "\r\n" : "\n";
-}
-
-void PlanResultTable::appendHeader(std::string &out, bool csv) const
-{
-    const std::span<const std::string_view> names = columns();
-    for (std::size_t column = 0; column < names.size(); ++column) {
-        if (column > 0)
-            out += csv ? ',' : '\t';
-        out += names[column];
-    }
-    out += csv ? "\r\n" : "\n";
-}
-
-void PlanResultTable::appendCsvHeader(std::string &out) const
-{
-    appendHeader(out, true);
-}
-
-void PlanResultTable::appendCsvRecord(std::string &out, std::size_t line) const
-{
-    appendLine(out, line, true);
-}
-
-void PlanResultTable::appendTsvHeader(std::string &out) const
-{
-    appendHeader(out, false);
-}
-
-void PlanResultTable::appendTsvRecord(std::string &out, std::size_t line) const
-{
-    appendLine(out, line, false);
 }
 
 std::string planSummaryText(const PlanResult &result)

@@ -50,17 +50,7 @@ public:
     // The plan's row a line shows, or none for a free block.
     std::optional<std::size_t> planRow(std::size_t line) const;
 
-    // RFC 4180 records (CRLF, fields quoted when they need it) and tab-separated lines, each
-    // ending its line.
-    void appendCsvHeader(std::string &out) const;
-    void appendCsvRecord(std::string &out, std::size_t line) const;
-    void appendTsvHeader(std::string &out) const;
-    void appendTsvRecord(std::string &out, std::size_t line) const;
-
 private:
-    void appendLine(std::string &out, std::size_t line, bool csv) const;
-    void appendHeader(std::string &out, bool csv) const;
-
     const Plan &m_plan;
     const PlanResult &m_result;
     std::vector<std::size_t> m_order;

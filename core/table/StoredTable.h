@@ -3,6 +3,7 @@
 
 #include "core/table/Table.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class StoredTable final : public Table
 {
 public:
     explicit StoredTable(std::vector<std::string> columns);
+    // The column names and cells of any table, as they read now: what an export writes while
+    // the table shown may change. Notes and numeric columns are not kept.
+    static std::unique_ptr<StoredTable> copyOf(const Table &table);
     StoredTable(const StoredTable &) = delete;
     StoredTable &operator=(const StoredTable &) = delete;
 

@@ -91,6 +91,20 @@ TEST(TableWriterTest, EmptyTableIsItsHeader)
     EXPECT_EQ(table::tableText(rows, Style::Tsv, {}), "序号\t子网\n");
 }
 
+// What an export writes is the table as it was when the export began, with or without rows.
+TEST(StoredTableTest, CopyWritesAsItsSourceDidWhenCopied)
+{
+    for (const int rows : {0, 2}) {
+        table::StoredTable source({"名称", "子网"});
+        for (int row = 0; row < rows; ++row)
+            source.addRow({"销售部, \"" + std::to_string(row) + '"', "10.0.0.0/26"});
+        const std::string before = written(source, Style::Csv);
+        const auto copy = table::StoredTable::copyOf(source);
+        source.addRow({"later", "10.0.1.0/24"});
+        EXPECT_EQ(written(*copy, Style::Csv), before) << rows << " rows";
+    }
+}
+
 // A table that has a fast path, written without it: its cells one by one.
 class CellByCell final : public table::Table
 {

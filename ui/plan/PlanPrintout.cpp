@@ -2,6 +2,7 @@
 #include "ui/plan/PlanPrintout.h"
 
 #include "core/plan/PlanCheck.h"
+#include "core/plan/PlanCheckTable.h"
 #include "core/plan/PlanTable.h"
 #include "ui/plan/PlanResultModel.h"
 
@@ -56,7 +57,7 @@ PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, cons
         {
             {QStringLiteral("预留增长"), QStringLiteral("%1%").arg(plan.options.growthPercent)},
             {QStringLiteral("方式"), !checking ? QStringLiteral("按主机数分配")
-                                     : results.columnCount() > PlanResultModel::CheckReference
+                                     : results.columnCount() > PlanCheckTable::Reference
                                          ? QStringLiteral("检查我的答案（附参考答案）")
                                          : QStringLiteral("检查我的答案")},
             {QStringLiteral("日期"), printed},

@@ -20,20 +20,6 @@ QString text(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
-constexpr std::array<std::string_view, 5> CheckNames = {"名称", "需要主机数", "我的子网", "结果",
-                                                        "参考答案"};
-constexpr std::array<std::string_view, 5> CheckNames6 = {"名称", "请求", "我的子网", "结果",
-                                                         "参考答案"};
-
-// A cell for spreadsheet text: a tab or line break would start a new cell or line.
-void appendTsvCell(std::string &out, std::string cell)
-{
-    for (char &c : cell)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    out += cell;
-}
-
 double luminance(const QColor &colour)
 {
     const auto linear = [](double v) {
@@ -106,6 +92,7 @@ void PlanResultModel::showAllocation(const Plan &plan, PlanResult result, bool b
             byAddress ? rowsByAddress(result) : std::vector<std::size_t>();
         m_result = std::move(result);
         m_table.emplace(plan, m_result, std::move(order));
+        m_checkTable.reset();
         m_check.reset();
     });
 }
@@ -113,18 +100,15 @@ void PlanResultModel::showAllocation(const Plan &plan, PlanResult result, bool b
 void PlanResultModel::showCheck(const Plan &plan, PlanCheck check, bool withReference)
 {
     const auto rows = static_cast<int>(check.rows.size());
-    replace(rows, withReference ? CheckReference + 1 : CheckReference, true, [&] {
-        m_plan = &plan;
-        m_table.reset();
-        m_result = {};
-        m_check = std::move(check);
-        m_withReference = withReference;
-    });
-}
-
-const std::array<std::string_view, 5> &PlanResultModel::checkNames() const
-{
-    return m_check && m_check->reference.family == Family::V6 ? CheckNames6 : CheckNames;
+    replace(rows, withReference ? PlanCheckTable::Reference + 1 : PlanCheckTable::Reference, true,
+            [&] {
+                m_plan = &plan;
+                m_table.reset();
+                m_result = {};
+                m_checkTable.reset();
+                m_check = std::move(check);
+                m_checkTable.emplace(plan, *m_check, withReference);
+            });
 }
 
 int PlanResultModel::rowCount(const QModelIndex &parent) const
@@ -168,37 +152,15 @@ std::optional<IpPrefix> PlanResultModel::blockAt(int line) const
 
 QString PlanResultModel::cellText(int line, int column) const
 {
-    std::string cell;
-    const std::optional<std::size_t> row = planRow(line);
-    if (m_check) {
-        const PlanRow &planned = m_plan->rows[*row];
-        const RowResult &reference = m_check->reference.rows[*row];
-        switch (column) {
-        case CheckName:
-            return text(planned.name);
-        case CheckNeeded:
-            if (!reference.isRequest())
-                return {};
-            return m_check->reference.family == Family::V6
-                       ? text(std::string(trimmedText(planned.value)))
-                       : QString::number(reference.needed);
-        case CheckAnswer:
-            return text(planned.answer);
-        case CheckVerdict:
-            return text(m_check->rows[*row].reason);
-        default:
-            PlanResultTable(*m_plan, m_check->reference)
-                .appendCell(cell, *row, plan_columns::Subnet);
-            return text(cell);
-        }
-    }
+    if (m_checkTable)
+        return text(m_checkTable->cellText(static_cast<std::uint64_t>(line), column));
     if (column == reasonColumn())
         return reason(line);
     // A wrong row's reason is whole in 说明; its 子网 cell only says so.
+    const std::optional<std::size_t> row = planRow(line);
     if (row && column == plan_columns::Subnet && m_result.rows[*row].state == RowState::Error)
         return QStringLiteral("有误");
-    m_table->appendCell(cell, static_cast<std::uint64_t>(line), column);
-    return text(cell);
+    return text(m_table->cellText(static_cast<std::uint64_t>(line), column));
 }
 
 QString PlanResultModel::reason(int line) const
@@ -253,83 +215,27 @@ QVariant PlanResultModel::headerData(int section, Qt::Orientation orientation, i
         return section + 1;
     if (section < 0 || section >= m_columns)
         return {};
-    if (m_check)
-        return text(std::string(checkNames()[static_cast<std::size_t>(section)]));
-    if (section == reasonColumn())
+    if (!m_check && section == reasonColumn())
         return QStringLiteral("说明");
-    return text(std::string(m_table->columns()[static_cast<std::size_t>(section)]));
+    return text(std::string(shown().columns()[static_cast<std::size_t>(section)]));
 }
 
-void PlanResultModel::appendLine(std::string &out, int line, bool csvFormat) const
+std::string PlanResultModel::tsv(const std::vector<int> &lines)
 {
-    if (m_check) {
-        // What check mode shows: its own columns.
-        for (int column = 0; column < m_columns; ++column) {
-            if (column > 0)
-                out += csvFormat ? ',' : '\t';
-            const std::string cell = cellText(line, column).toStdString();
-            if (csvFormat)
-                table::appendCsvField(out, cell);
-            else
-                appendTsvCell(out, cell);
-        }
-        out += csvFormat ? "\r\n" : "\n";
-        return;
-    }
-    if (csvFormat)
-        m_table->appendCsvRecord(out, static_cast<std::size_t>(line));
-    else
-        m_table->appendTsvRecord(out, static_cast<std::size_t>(line));
-}
-
-void PlanResultModel::appendHeader(std::string &out, bool csvFormat) const
-{
-    if (!m_check) {
-        if (csvFormat)
-            m_table->appendCsvHeader(out);
-        else
-            m_table->appendTsvHeader(out);
-        return;
-    }
-    for (int column = 0; column < m_columns; ++column) {
-        if (column > 0)
-            out += csvFormat ? ',' : '\t';
-        out += checkNames()[static_cast<std::size_t>(column)];
-    }
-    out += csvFormat ? "\r\n" : "\n";
-}
-
-std::string PlanResultModel::tsv(const std::vector<int> &lines) const
-{
-    std::string out;
-    appendHeader(out, false);
-    if (lines.empty())
-        for (int line = 0; line < rowCount(); ++line)
-            appendLine(out, line, false);
+    // The writer asks a table for rows in ascending order within a span: a span a line keeps
+    // the order of `lines`.
+    std::vector<table::RowSpan> spans;
+    if (lines.empty() && rowCount() > 0)
+        spans.push_back({0, static_cast<std::uint64_t>(rowCount() - 1)});
     for (const int line : lines)
-        appendLine(out, line, false);
-    return out;
+        spans.push_back({static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(line)});
+    return table::tableText(shown(), table::Style::Tsv, spans);
 }
 
 // Check mode exports what it shows; a plan exports its table's own columns, without the
-// reasons that the window shows in a column of their own.
+// reasons that the window shows in a column of their own. The export gets a copy: the plan may
+// change while it writes.
 std::unique_ptr<table::Table> PlanResultModel::csvRecords() const
 {
-    std::vector<std::string> names;
-    if (m_check)
-        names.assign(checkNames().begin(), checkNames().begin() + m_columns);
-    else
-        names.assign(m_table->columns().begin(), m_table->columns().end());
-    auto records = std::make_unique<table::StoredTable>(std::move(names));
-    for (int line = 0; line < rowCount(); ++line) {
-        std::vector<std::string> cells;
-        for (int column = 0; column < static_cast<int>(records->columnCount()); ++column) {
-            if (m_check)
-                cells.push_back(cellText(line, column).toStdString());
-            else
-                cells.push_back(m_table->cellText(static_cast<std::uint64_t>(line), column));
-        }
-        records->addRow(std::move(cells));
-    }
-    return records;
+    return table::StoredTable::copyOf(shown());
 }

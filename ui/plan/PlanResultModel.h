@@ -2,24 +2,23 @@
 #pragma once
 
 #include "core/plan/PlanCheck.h"
+#include "core/plan/PlanCheckTable.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
 #include "core/table/Table.h"
 
 #include <QAbstractTableModel>
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 // The result of a plan as a table. Allocating, it has the result columns (core/plan/PlanTable.h)
 // and a 说明 column with the reason of a row that does not fit or is wrong: one line per row of
 // the plan, in the user's order or by address, then one per free block ("空闲"). Checking, it
-// has 名称, 需要主机数 (请求 under an IPv6 parent), 我的子网 and the verdict, and the reference
-// answer when asked for.
+// has the check's columns (core/plan/PlanCheckTable.h).
 //
 // Cells are formatted by the core when they are asked for; the model keeps the result and the
 // order of its lines, nothing per cell.
@@ -28,8 +27,6 @@ class PlanResultModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum CheckColumn { CheckName, CheckNeeded, CheckAnswer, CheckVerdict, CheckReference };
-
     explicit PlanResultModel(QObject *parent = nullptr);
 
     // `plan` must live as long as the model shows it (the planner's own plan does).
@@ -49,7 +46,7 @@ public:
     // The lines (all when `lines` is empty) with the header as tab-separated text, and every
     // line as CSV records for the export: the result columns when allocating (the 说明 column
     // is the window's own), the shown columns when checking.
-    std::string tsv(const std::vector<int> &lines) const;
+    std::string tsv(const std::vector<int> &lines);
     std::unique_ptr<table::Table> csvRecords() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -64,15 +61,21 @@ private:
     // The plan row of a line, or none for a free block.
     std::optional<std::size_t> planRow(int line) const;
     QString cellText(int line, int column) const;
-    const std::array<std::string_view, 5> &checkNames() const;
     QString reason(int line) const;
-    void appendLine(std::string &out, int line, bool csvFormat) const;
-    void appendHeader(std::string &out, bool csvFormat) const;
+    // The table of what is shown: the check's, or the plan's result without 说明.
+    const table::Table &shown() const
+    {
+        return m_checkTable ? *m_checkTable : static_cast<const table::Table &>(*m_table);
+    }
+    table::Table &shown()
+    {
+        return m_checkTable ? *m_checkTable : static_cast<table::Table &>(*m_table);
+    }
 
     const Plan *m_plan = nullptr;
     PlanResult m_result;
     std::optional<PlanResultTable> m_table; // of m_result, in the order shown
     std::optional<PlanCheck> m_check;
-    bool m_withReference = false;
+    std::optional<PlanCheckTable> m_checkTable; // of m_check
     int m_columns = 0;
 };

@@ -8,11 +8,13 @@
 #include "core/plan/PlanFile.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
+#include "core/table/TableWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,22 +187,20 @@ TEST(Ipv6PlanTest, CsvEchoesTheRequestsAsGiven)
     Plan plan = planOf("2001:db8::/60", {" 3 ", "/62", "2001:DB8:0:8::/62", "x,y", "/56"});
     plan.rows[0].name = "总部";
     const PlanResult result = allocatePlan(plan);
-    const PlanResultTable table(plan, result, rowsByAddress(result));
-    std::string csv;
-    table.appendCsvHeader(csv);
-    for (std::size_t line = 0; line < table.lineCount(); ++line)
-        table.appendCsvRecord(csv, line);
-    EXPECT_EQ(csv, "名称,请求,子网,第一个地址,最后一个地址,地址数\r\n"
-                   "总部,3,2001:db8::/62,2001:db8::,2001:db8:0:3:ffff:ffff:ffff:ffff,"
-                   "73786976294838206464\r\n"
-                   ",/62,2001:db8:0:4::/62,2001:db8:0:4::,2001:db8:0:7:ffff:ffff:ffff:ffff,"
-                   "73786976294838206464\r\n"
-                   ",2001:DB8:0:8::/62,2001:db8:0:8::/62,2001:db8:0:8::,"
-                   "2001:db8:0:b:ffff:ffff:ffff:ffff,73786976294838206464\r\n"
-                   ",\"x,y\",\"子网数“x,y”不是整数，也不是 /长度\",,,\r\n"
-                   ",/56,放不下,,,\r\n"
-                   "空闲,,2001:db8:0:c::/62,2001:db8:0:c::,2001:db8:0:f:ffff:ffff:ffff:ffff,"
-                   "73786976294838206464\r\n");
+    PlanResultTable lines(plan, result, rowsByAddress(result));
+    std::ostringstream csv;
+    table::writeTable(csv, lines, table::Style::Csv);
+    EXPECT_EQ(csv.str(), "名称,请求,子网,第一个地址,最后一个地址,地址数\r\n"
+                         "总部,3,2001:db8::/62,2001:db8::,2001:db8:0:3:ffff:ffff:ffff:ffff,"
+                         "73786976294838206464\r\n"
+                         ",/62,2001:db8:0:4::/62,2001:db8:0:4::,2001:db8:0:7:ffff:ffff:ffff:ffff,"
+                         "73786976294838206464\r\n"
+                         ",2001:DB8:0:8::/62,2001:db8:0:8::/62,2001:db8:0:8::,"
+                         "2001:db8:0:b:ffff:ffff:ffff:ffff,73786976294838206464\r\n"
+                         ",\"x,y\",\"子网数“x,y”不是整数，也不是 /长度\",,,\r\n"
+                         ",/56,放不下,,,\r\n"
+                         "空闲,,2001:db8:0:c::/62,2001:db8:0:c::,2001:db8:0:f:ffff:ffff:ffff:ffff,"
+                         "73786976294838206464\r\n");
 }
 
 struct VerdictCase {

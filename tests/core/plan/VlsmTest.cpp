@@ -7,10 +7,12 @@
 #include "core/RowName.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Sizing.h"
+#include "core/table/TableWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,24 +216,23 @@ TEST(ResultTableTest, CsvHasEveryColumnAndQuotesNames)
     Plan plan = planOf("192.168.1.0/24", {"50", "300"});
     plan.rows[0].name = "销售部, \"一\"";
     const PlanResult result = allocatePlan(plan);
-    const PlanResultTable table(plan, result);
-    std::string csv;
-    table.appendCsvHeader(csv);
-    for (std::size_t line = 0; line < table.lineCount(); ++line)
-        table.appendCsvRecord(csv, line);
-    EXPECT_EQ(csv, "名称,需要主机数,子网,子网掩码,第一个可用地址,最后一个可用地址,广播地址,"
-                   "可用主机数,未用\r\n"
-                   "\"销售部, \"\"一\"\"\",50,192.168.1.0/26,255.255.255.192,192.168.1.1,"
-                   "192.168.1.62,192.168.1.63,62,12\r\n"
-                   ",300,放不下,,,,,,\r\n"
-                   "空闲,,192.168.1.64/26,255.255.255.192,192.168.1.65,192.168.1.126,"
-                   "192.168.1.127,62,\r\n"
-                   "空闲,,192.168.1.128/25,255.255.255.128,192.168.1.129,192.168.1.254,"
-                   "192.168.1.255,126,\r\n");
-    std::string tsv;
-    table.appendTsvRecord(tsv, 0);
-    EXPECT_EQ(tsv, "销售部, \"一\"\t50\t192.168.1.0/26\t255.255.255.192\t192.168.1.1\t"
-                   "192.168.1.62\t192.168.1.63\t62\t12\n");
+    PlanResultTable lines(plan, result);
+    std::ostringstream csv;
+    table::writeTable(csv, lines, table::Style::Csv);
+    EXPECT_EQ(csv.str(), "名称,需要主机数,子网,子网掩码,第一个可用地址,最后一个可用地址,广播地址,"
+                         "可用主机数,未用\r\n"
+                         "\"销售部, \"\"一\"\"\",50,192.168.1.0/26,255.255.255.192,192.168.1.1,"
+                         "192.168.1.62,192.168.1.63,62,12\r\n"
+                         ",300,放不下,,,,,,\r\n"
+                         "空闲,,192.168.1.64/26,255.255.255.192,192.168.1.65,192.168.1.126,"
+                         "192.168.1.127,62,\r\n"
+                         "空闲,,192.168.1.128/25,255.255.255.128,192.168.1.129,192.168.1.254,"
+                         "192.168.1.255,126,\r\n");
+    EXPECT_EQ(table::tableText(lines, table::Style::Tsv, {{0, 0}}),
+              "名称\t需要主机数\t子网\t子网掩码\t第一个可用地址\t最后一个可用地址\t广播地址\t"
+              "可用主机数\t未用\n"
+              "销售部, \"一\"\t50\t192.168.1.0/26\t255.255.255.192\t192.168.1.1\t"
+              "192.168.1.62\t192.168.1.63\t62\t12\n");
 }
 
 TEST(NetworkTextTest, QuickPathReadsAsThePasteDoes)

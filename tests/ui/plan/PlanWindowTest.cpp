@@ -579,8 +579,8 @@ void PlanWindowTest::ipv6ParentAsksForLengthsAndCounts()
     typeCell(1, PlanInputModel::Answer, QStringLiteral("2001:db8::/64"));
     QCOMPARE(resultsView()->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("请求"));
-    QCOMPARE(resultCell(0, PlanResultModel::CheckVerdict), QStringLiteral("正确"));
-    QCOMPARE(resultCell(1, PlanResultModel::CheckVerdict), QStringLiteral("要 /60，/64 太小"));
+    QCOMPARE(resultCell(0, PlanCheckTable::Verdict), QStringLiteral("正确"));
+    QCOMPARE(resultCell(1, PlanCheckTable::Verdict), QStringLiteral("要 /60，/64 太小"));
     planControl<QCheckBox>("checkMode")->click();
 
     // Back to IPv4: the options come back with the IPv4 columns.
@@ -606,7 +606,7 @@ void PlanWindowTest::checkModeShowsVerdicts()
     QVERIFY(!rowsView()->isColumnHidden(PlanInputModel::Answer));
     QCOMPARE(resultsView()->model()->columnCount(), 4);
     QCOMPARE(resultsView()->model()->rowCount(), 4);
-    const QStringList verdicts = column(PlanResultModel::CheckVerdict);
+    const QStringList verdicts = column(PlanCheckTable::Verdict);
     QCOMPARE(verdicts.mid(0, 2), QStringList({"正确", "正确"})); // not the program's own answer
     QVERIFY2(verdicts.at(2) != QStringLiteral("正确") && verdicts.at(3) != QStringLiteral("正确"),
              qPrintable(verdicts.join(u'|')));
@@ -616,7 +616,7 @@ void PlanWindowTest::checkModeShowsVerdicts()
     // Fixing an answer in place turns its verdict right.
     typeCell(2, PlanInputModel::Answer, QStringLiteral("202.119.110.32/28"));
     typeCell(3, PlanInputModel::Answer, QStringLiteral("202.119.110.48/28"));
-    QCOMPARE(column(PlanResultModel::CheckVerdict), QStringList({"正确", "正确", "正确", "正确"}));
+    QCOMPARE(column(PlanCheckTable::Verdict), QStringList({"正确", "正确", "正确", "正确"}));
 
     // The options in force are shown beside the verdicts, and change them: 12 hosts grown by
     // 10 % and a gateway need 15 addresses, more than a /28 has.
@@ -629,18 +629,38 @@ void PlanWindowTest::checkModeShowsVerdicts()
     QVERIFY2(options.contains(QStringLiteral("每个子网加一个网关地址")) &&
                  options.contains(QStringLiteral("预留增长 10%")),
              qPrintable(options));
-    QCOMPARE(column(PlanResultModel::CheckVerdict).mid(0, 2), QStringList({"正确", "正确"}));
-    QVERIFY(column(PlanResultModel::CheckVerdict).at(2) != QStringLiteral("正确"));
+    QCOMPARE(column(PlanCheckTable::Verdict).mid(0, 2), QStringList({"正确", "正确"}));
+    QVERIFY(column(PlanCheckTable::Verdict).at(2) != QStringLiteral("正确"));
     QTest::keyClick(growth, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(growth, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(column(PlanResultModel::CheckVerdict), QStringList({"正确", "正确", "正确", "正确"}));
+    QCOMPARE(column(PlanCheckTable::Verdict), QStringList({"正确", "正确", "正确", "正确"}));
 
     auto *reference = planControl<QCheckBox>("showReference");
     QTest::mouseClick(reference, Qt::LeftButton, {}, QPoint(4, reference->height() / 2));
     QCOMPARE(resultsView()->model()->columnCount(), 5);
-    QCOMPARE(column(PlanResultModel::CheckReference),
+    QCOMPARE(column(PlanCheckTable::Reference),
              QStringList({"202.119.110.0/26", "202.119.110.64/27", "202.119.110.96/28",
                           "202.119.110.112/28"}));
+
+    // Copy and export give the check's columns as shown, the reference answer too.
+    resultsView()->setFocus();
+    resultsView()->setCurrentRow(2);
+    QTest::keyClick(resultsView(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("名称\t需要主机数\t我的子网\t结果\t参考答案\n"
+                            "分部二\t12\t202.119.110.32/28\t正确\t202.119.110.96/28\n"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("check.csv"));
+    planWindow()->exportTo(path);
+    QTRY_VERIFY2(planWindow()->lastMessage().startsWith(QStringLiteral("已导出")),
+                 qPrintable(planWindow()->lastMessage()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF名称,需要主机数,我的子网,结果,参考答案\r\n"
+                                        "总部,53,202.119.110.128/26,正确,202.119.110.0/26\r\n"
+                                        "分部一,26,202.119.110.0/27,正确,202.119.110.64/27\r\n"
+                                        "分部二,12,202.119.110.32/28,正确,202.119.110.96/28\r\n"
+                                        "分部三,12,202.119.110.48/28,正确,202.119.110.112/28\r\n"));
 }
 
 void PlanWindowTest::saveAndOpenRoundTrip()
