@@ -66,7 +66,7 @@ struct Entry {
 };
 
 // Entries in the order of the text, held per family as words (12 bytes an IPv4 entry rather
-// than the 56 of whole addresses) and a bit a entry for its family, so that a paste of a million
+// than the 56 of whole addresses) and a bit an entry for its family, so that a paste of a million
 // lines stays small. Entries are given back by value.
 class EntryList
 {
