@@ -237,9 +237,9 @@ int Ipv6Merge(const std::string &program)
     };
     constexpr int Runs = 5;
     TimeCommand(command(v6), 1);
-    const double time6 = TimeCommand(command(v6), Runs);
+    const double time6 = TimeCommand(command(v6), Runs).wall;
     const std::string text6 = ReadFile(out);
-    const double time4 = TimeCommand(command(v4), Runs);
+    const double time4 = TimeCommand(command(v4), Runs).wall;
     const bool same = text6 == ModelAggregate(networks6);
     std::printf("IPv6: 1,000,000 random prefixes (/48 to /64 in 2001:db8::/32) -> %zu prefixes\n",
                 static_cast<std::size_t>(std::count(text6.begin(), text6.end(), '\n')));

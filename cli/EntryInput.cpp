@@ -28,8 +28,9 @@ public:
 
     void add(summary::Entries &read, Source source, EntryInput &input)
     {
-        for (const summary::Entry &entry : read.entries)
-            input.ranges.add(entry.range);
+        const summary::RangeList &ranges = read.entries.ranges();
+        input.ranges.v4.insert(input.ranges.v4.end(), ranges.v4.begin(), ranges.v4.end());
+        input.ranges.v6.insert(input.ranges.v6.end(), ranges.v6.begin(), ranges.v6.end());
         for (const summary::WrongEntry &wrong : read.wrong)
             say(m_wrong, source, wrong.line, wrong.text, wrong.reason);
         for (const summary::Notice &notice : read.notices)
@@ -110,13 +111,11 @@ void KeepCompact(EntryInput &input, std::size_t &unionAt)
 // does not hold gets none, which a million entries of the other one would notice.
 void ReserveFor(const summary::Entries &read, std::size_t likely, summary::RangeList &ranges)
 {
-    for (const summary::Entry &entry : read.entries) {
-        const bool v4 = entry.range.first.family == Family::V4;
-        if (v4 ? ranges.v4.capacity() == 0 : ranges.v6.capacity() == 0)
-            v4 ? ranges.v4.reserve(likely) : ranges.v6.reserve(likely);
-        if (ranges.v4.capacity() != 0 && ranges.v6.capacity() != 0)
-            return;
-    }
+    const summary::RangeList &got = read.entries.ranges();
+    if (!got.v4.empty() && ranges.v4.capacity() == 0)
+        ranges.v4.reserve(likely);
+    if (!got.v6.empty() && ranges.v6.capacity() == 0)
+        ranges.v6.reserve(likely);
 }
 
 void ReadStream(std::istream &in, Reporter &reporter, EntryInput &input)

@@ -218,8 +218,9 @@ ConfigLine PrefixList(std::span<const std::string_view> words)
         if (!(Is(rest[i], "ge") || Is(rest[i], "le")) || i + 1 >= rest.size() ||
             !IsNumber(rest[i + 1]))
             return Wrong("网络之后多余的 " + Quoted(rest[i]));
-        line.note +=
-            (line.note.empty() ? "" : " ") + std::string(rest[i]) + " " + std::string(rest[i + 1]);
+        if (!line.note.empty())
+            line.note += ' ';
+        line.note.append(rest[i]).append(" ").append(rest[i + 1]);
     }
     return line;
 }

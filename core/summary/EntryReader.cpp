@@ -560,17 +560,72 @@ std::string_view TrimmedEnd(std::string_view text)
 
 } // namespace
 
-RangeList rangesOf(std::span<const Entry> entries)
+Entry EntryList::at(std::size_t index, std::size_t v4) const
 {
-    RangeList ranges;
-    const auto v4 = std::count_if(entries.begin(), entries.end(), [](const Entry &entry) {
-        return entry.range.first.family == Family::V4;
-    });
-    ranges.v4.reserve(static_cast<std::size_t>(v4));
-    ranges.v6.reserve(entries.size() - static_cast<std::size_t>(v4));
-    for (const Entry &entry : entries)
-        ranges.add(entry.range);
-    return ranges;
+    if (!isV6(index)) {
+        const WordRange<std::uint32_t> range = m_ranges.v4[v4];
+        return {{addressOf(range.first), addressOf(range.last)}, m_v4Lines[v4]};
+    }
+    const std::size_t v6 = index - v4;
+    const WordRange<Word128> range = m_ranges.v6[v6];
+    return {{addressOf(range.first), addressOf(range.last)}, m_v6Lines[v6]};
+}
+
+Entry EntryList::Iterator::operator*() const
+{
+    return m_list->at(m_index, m_v4);
+}
+
+EntryList::Iterator &EntryList::Iterator::operator++()
+{
+    if (!m_list->isV6(m_index))
+        ++m_v4;
+    ++m_index;
+    return *this;
+}
+
+void EntryList::push_back(const Entry &entry)
+{
+    const std::size_t index = size();
+    if (index % 64 == 0)
+        m_v6Bits.push_back(0);
+    if (entry.range.first.family == Family::V4) {
+        m_v4Lines.push_back(entry.line);
+    } else {
+        m_v6Lines.push_back(entry.line);
+        m_v6Bits.back() |= std::uint64_t{1} << (index % 64);
+    }
+    m_ranges.add(entry.range);
+}
+
+void EntryList::reserve(std::size_t count)
+{
+    m_ranges.v4.reserve(m_ranges.v4.size() + count);
+    m_v4Lines.reserve(m_v4Lines.size() + count);
+    m_v6Bits.reserve((size() + count) / 64 + 1);
+}
+
+Entry EntryList::operator[](std::size_t index) const
+{
+    std::size_t v6 = 0;
+    for (std::size_t word = 0; word < index / 64; ++word)
+        v6 += static_cast<std::size_t>(std::popcount(m_v6Bits[word]));
+    if (index % 64 != 0)
+        v6 += static_cast<std::size_t>(
+            std::popcount(m_v6Bits[index / 64] & ((std::uint64_t{1} << (index % 64)) - 1)));
+    return at(index, index - v6);
+}
+
+bool EntryList::operator==(const EntryList &other) const
+{
+    return m_ranges.v4 == other.m_ranges.v4 && m_ranges.v6 == other.m_ranges.v6 &&
+           m_v4Lines == other.m_v4Lines && m_v6Lines == other.m_v6Lines &&
+           m_v6Bits == other.m_v6Bits;
+}
+
+RangeList rangesOf(const EntryList &entries)
+{
+    return entries.ranges();
 }
 
 std::optional<Entries> readEntries(std::string_view text, const ProgressReport &progress)

@@ -4,7 +4,10 @@
 #include "core/summary/Block.h"
 #include "core/summary/Progress.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +65,70 @@ struct Entry {
     bool operator==(const Entry &) const = default;
 };
 
+// Entries in the order of the text, held per family as words (12 bytes an IPv4 entry rather
+// than the 56 of whole addresses) and a bit an entry for its family, so that a paste of a million
+// lines stays small. Entries are given back by value.
+class EntryList
+{
+public:
+    class Iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Entry;
+
+        Iterator() = default;
+        Entry operator*() const;
+        Iterator &operator++();
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        friend class EntryList;
+        Iterator(const EntryList *list, std::size_t index) : m_list(list), m_index(index) {}
+
+        const EntryList *m_list = nullptr;
+        std::size_t m_index = 0; // among all entries
+        std::size_t m_v4 = 0;    // IPv4 entries before it
+    };
+
+    void push_back(const Entry &entry);
+    // Room for `count` more IPv4 entries, what a pasted list mostly holds.
+    void reserve(std::size_t count);
+    std::size_t size() const { return m_ranges.size(); }
+    bool empty() const { return size() == 0; }
+    // Counts the IPv6 entries before `index`: a step through the list, not a look-up.
+    Entry operator[](std::size_t index) const;
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+    // The ranges of the entries, per family in the order of the text.
+    const RangeList &ranges() const { return m_ranges; }
+
+    bool operator==(const EntryList &other) const;
+    friend bool operator==(const EntryList &list, const std::vector<Entry> &entries)
+    {
+        return list.size() == entries.size() &&
+               std::equal(entries.begin(), entries.end(), list.begin());
+    }
+
+private:
+    bool isV6(std::size_t index) const { return (m_v6Bits[index / 64] >> (index % 64) & 1U) != 0; }
+    Entry at(std::size_t index, std::size_t v4) const;
+
+    RangeList m_ranges;
+    std::vector<std::uint32_t> m_v4Lines;
+    std::vector<std::uint32_t> m_v6Lines;
+    std::vector<std::uint64_t> m_v6Bits; // bit i: entry i is IPv6
+};
+
 struct WrongEntry {
     std::uint32_t line = 0; // 1-based
     std::string text;       // the entry as shownText shows it, full-width forms read as ASCII
@@ -81,7 +148,7 @@ struct Notice {
 };
 
 struct Entries {
-    std::vector<Entry> entries; // in the order of the text
+    EntryList entries; // in the order of the text
     std::vector<WrongEntry> wrong;
     std::vector<Notice> notices;         // deny lines, ignored ge and le
     std::uint64_t hostBitsDropped = 0;   // entries taken as the network their address is in
@@ -89,7 +156,7 @@ struct Entries {
 };
 
 // The entries' ranges, as the merge takes them in.
-RangeList rangesOf(std::span<const Entry> entries);
+RangeList rangesOf(const EntryList &entries);
 
 // All entries of `text` (UTF-8, any bytes). Progress counts bytes of the text.
 std::optional<Entries> readEntries(std::string_view text, const ProgressReport &progress = {});

@@ -94,7 +94,7 @@ template <typename Word> AddressCount CountOfRanges(const std::vector<WordRange<
 
 } // namespace
 
-std::optional<RangeList> unionOf(std::span<const Entry> entries, const ProgressReport &progress)
+std::optional<RangeList> unionOf(const EntryList &entries, const ProgressReport &progress)
 {
     return unionOf(rangesOf(entries), progress);
 }

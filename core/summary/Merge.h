@@ -17,8 +17,7 @@ namespace summary {
 // The union of the entries' ranges, per family as sorted, disjoint, non-adjacent ranges (a radix
 // sort on the first addresses, then one pass). Progress counts the entries, over the sort's
 // passes.
-std::optional<RangeList> unionOf(std::span<const Entry> entries,
-                                 const ProgressReport &progress = {});
+std::optional<RangeList> unionOf(const EntryList &entries, const ProgressReport &progress = {});
 std::optional<RangeList> unionOf(RangeList ranges, const ProgressReport &progress = {});
 
 // The fewest prefixes that cover exactly `ranges` (as unionOf gives them), IPv4 then IPv6, each

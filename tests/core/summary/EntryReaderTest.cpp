@@ -421,6 +421,33 @@ TEST(EntryReader, StreamRefusesAWordLongerThanAPiece)
     EXPECT_EQ(read.entries[1], (summary::Entry{Net24, 3}));
 }
 
+// Entries are kept per family but given back in the order of the text, by iteration and by
+// index, across many words of family bits (a run of each family longer than 64, then mixed).
+TEST(EntryReader, MixedFamiliesComeBackInTextOrder)
+{
+    std::string text;
+    std::vector<summary::Entry> expected;
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        const bool v6 = (i >= 70 && i < 150) || (i >= 150 && i % 3 == 0);
+        const std::uint32_t line = i / 2 + 1;
+        const std::string address =
+            v6 ? "2001:db8::" + std::to_string(i + 1)
+               : "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256);
+        expected.push_back(
+            {v6 ? V6(address.c_str(), address.c_str()) : Range{0x0A000000 + i, 0x0A000000 + i},
+             line});
+        text += address + (i % 2 == 0 ? " " : "\n");
+    }
+    const auto read = readEntries(text);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->wrong.empty()) << read->wrong.front().reason;
+    EXPECT_EQ(read->entries, expected);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(read->entries[i], expected[i]) << i;
+    const summary::RangeList ranges = summary::rangesOf(read->entries);
+    EXPECT_EQ(ranges.v4.size() + ranges.v6.size(), expected.size());
+}
+
 // Cuts in white space keep what the whole line means: a comment or a configuration line after
 // white space longer than a piece, an entry joined across wide white space.
 TEST(EntryReader, StreamCutsKeepTheLinesMeaning)

@@ -231,7 +231,7 @@ private:
 
 struct RandomSet {
     Window window;
-    std::vector<Entry> entries;
+    EntryList entries;
 };
 
 // Bases at both ends of the address space and anywhere between.
