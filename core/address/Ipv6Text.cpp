@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -168,7 +169,10 @@ std::optional<IpAddress> parsePlainIpv6(std::string_view text)
 {
     std::array<std::uint16_t, 8> groups{};
     std::size_t count = 0;
-    std::size_t gap = groups.size(); // where "::" stands, in groups; none yet
+    // Where "::" stands, in groups. After eight groups it stands for none and is refused, so
+    // "none yet" must be told from every place it can take, 0..8.
+    constexpr std::size_t NoGap = std::numeric_limits<std::size_t>::max();
+    std::size_t gap = NoGap;
     std::size_t at = 0;
     if (text.starts_with("::")) {
         gap = 0;
@@ -191,14 +195,16 @@ std::optional<IpAddress> parsePlainIpv6(std::string_view text)
         if (text[at++] != ':' || at == text.size())
             return std::nullopt;
         if (text[at] == ':') {
-            if (gap != groups.size())
+            if (gap != NoGap)
                 return std::nullopt;
             gap = count;
             ++at;
         }
     }
-    if (gap == groups.size() ? count != groups.size() : count == groups.size())
+    if (gap == NoGap ? count != groups.size() : count == groups.size())
         return std::nullopt;
+    if (gap == NoGap)
+        gap = groups.size();
     const std::size_t zeros = groups.size() - count;
     IpAddress address;
     for (std::size_t k = 0; k < groups.size(); ++k) {

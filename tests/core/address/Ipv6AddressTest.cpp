@@ -146,6 +146,25 @@ class Ipv6WriteTest : public testing::TestWithParam<WriteCase>
 {
 };
 
+// The one-pass reader of long lists reads a plain text as the full reader does, and refuses
+// what the full reader refuses: "::" beside eight groups stands for no group at all.
+TEST(Ipv6PlainRead, AgreesWithTheFullReaderAroundTheGap)
+{
+    for (const char *text : {"1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7::", "::2:3:4:5:6:7:8", "::", "1::8",
+                             "1:2:3:4:5:6:7:8::", "::1:2:3:4:5:6:7:8", "1:2:3:4::5:6:7:8",
+                             "20:315:38:b4:d5:38:b4:d5::", "1:2:3:4:5:6:7", "1::2::3", "1:::2",
+                             ":1:2:3:4:5:6:7", "1:2:3:4:5:6:7:"}) {
+        const Ipv6Reading full = readIpv6Text(text);
+        const std::optional<IpAddress> plain = parsePlainIpv6(text);
+        if (const auto *read = std::get_if<Ipv6Text>(&full)) {
+            ASSERT_TRUE(plain) << text;
+            EXPECT_EQ(*plain, read->address) << text;
+        } else {
+            EXPECT_FALSE(plain) << text;
+        }
+    }
+}
+
 TEST_P(Ipv6WriteTest, CanonicalFormReadsBack)
 {
     const IpAddress address = IpAddress::v6(GetParam().high, GetParam().low);
