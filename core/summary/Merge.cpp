@@ -148,8 +148,13 @@ bool Union(std::vector<WordRange<Word128>> &ranges, const ProgressReport &progre
     std::vector<WordRange<Word128>> joined;
     joined.reserve(ranges.size());
     const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
-    for (const std::uint64_t key : order) {
-        const WordRange<Word128> &range = ranges[key & indexMask];
+    // The ranges are read in an order of their own: asking for each some steps ahead keeps many
+    // reads from memory under way at once instead of one.
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + Ahead < order.size())
+            __builtin_prefetch(&ranges[order[i + Ahead] & indexMask]);
+        const WordRange<Word128> &range = ranges[order[i] & indexMask];
         if (!joined.empty() && Touches(joined.back(), range))
             joined.back().last = std::max(joined.back().last, range.last);
         else
