@@ -45,16 +45,16 @@ bool RadixSort(std::vector<Item> &items, int lowest, int width, KeyOf keyOf,
     return true;
 }
 
-// The bits in which the first addresses differ: the host bits of prefixes and the bits of their
-// common prefix cost no pass.
-template <typename Word> Word VaryingBits(const std::vector<WordRange<Word>> &ranges)
+// The bits in which the first addresses of `items` differ: the host bits of prefixes and the
+// bits of their common prefix cost no pass.
+template <typename Items, typename FirstOf> auto VaryingBits(const Items &items, FirstOf firstOf)
 {
-    Word anyOne = 0, allOnes = static_cast<Word>(~Word{0});
-    for (const WordRange<Word> &range : ranges) {
-        anyOne |= range.first;
-        allOnes &= range.first;
+    decltype(firstOf(items[0])) anyOne = 0, allOnes = ~anyOne;
+    for (const auto &item : items) {
+        anyOne |= firstOf(item);
+        allOnes &= firstOf(item);
     }
-    return anyOne ^ allOnes;
+    return static_cast<decltype(anyOne)>(anyOne ^ allOnes);
 }
 
 // Whether `next`, whose first address is at least that of `joined`, touches it: its first
@@ -71,14 +71,14 @@ bool Union(std::vector<WordRange<std::uint32_t>> &ranges, const ProgressReport &
            std::uint64_t done, std::uint64_t total)
 {
     using Range = WordRange<std::uint32_t>;
+    const auto firstOf = [](const Range &range) { return range.first; };
     if (ranges.size() < 256) {
         std::sort(ranges.begin(), ranges.end(),
                   [](const Range &a, const Range &b) { return a.first < b.first; });
-    } else if (const std::uint32_t varying = VaryingBits(ranges); varying != 0) {
+    } else if (const std::uint32_t varying = VaryingBits(ranges, firstOf); varying != 0) {
         const int lowest = std::countr_zero(varying);
-        if (!RadixSort(
-                ranges, lowest, 32 - std::countl_zero(varying) - lowest,
-                [](const Range &range) { return range.first; }, progress, done, total))
+        if (!RadixSort(ranges, lowest, 32 - std::countl_zero(varying) - lowest, firstOf, progress,
+                       done, total))
             return false;
     }
     std::size_t joined = 0;
@@ -92,45 +92,53 @@ bool Union(std::vector<WordRange<std::uint32_t>> &ranges, const ProgressReport &
     return true;
 }
 
-// The order of IPv6 ranges by first address, as 64-bit keys that hold a range's index in their
-// low `indexBits` and the bits that decide the order above it. Moving these through the radix
-// passes costs what the IPv4 ranges cost; moving the 32-byte ranges cost four times as much.
-// Where the differing bits do not all fit beside the index, the key holds the highest of them
-// and ranges with equal keys are then put in order by their whole first addresses.
-bool SortedOrder(const std::vector<WordRange<Word128>> &ranges, int indexBits,
+// Puts `order`, 64-bit keys that hold the index of a range in their low `indexBits`, in the
+// order of the ranges' first addresses. The bits above the index are set to the highest bits in
+// which those addresses differ, and radix sorted: 8-byte keys cost the passes what IPv4 ranges
+// cost, where the 32-byte ranges cost four times as much. Where the differing bits do not all
+// fit beside the index, the keys that come out equal are put in order on the bits below, in the
+// same way: each round takes 44 bits or more of the 128.
+bool SortByFirst(const std::vector<WordRange<Word128>> &ranges, int indexBits,
                  std::vector<std::uint64_t> &order, const ProgressReport &progress,
                  std::uint64_t done, std::uint64_t total)
 {
-    const auto firstOf = [&ranges, indexMask = (std::uint64_t{1} << indexBits) - 1](
-                             std::uint64_t key) { return ranges[key & indexMask].first; };
+    const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+    const auto firstOf = [&ranges, indexMask](std::uint64_t key) {
+        return ranges[key & indexMask].first;
+    };
     const auto byFirst = [&firstOf](std::uint64_t a, std::uint64_t b) {
         return firstOf(a) < firstOf(b);
     };
-    order.resize(ranges.size());
-    const Word128 varying = VaryingBits(ranges);
-    if (ranges.size() < 256 || varying == 0) {
-        for (std::size_t i = 0; i < ranges.size(); ++i)
-            order[i] = i;
+    if (order.size() < 256) {
         std::sort(order.begin(), order.end(), byFirst);
         return true;
     }
-    const int top = 128 - leadingZeros(varying);
-    const int shift = std::max(trailingZeros(varying), top - (64 - indexBits));
+    const Word128 varying = VaryingBits(order, firstOf);
+    if (varying == 0)
+        return true;
+    const int lowest = trailingZeros(varying), top = 128 - leadingZeros(varying);
+    const int shift = std::max(lowest, top - (64 - indexBits));
     const int width = top - shift;
     const std::uint64_t keyMask = (std::uint64_t{1} << width) - 1;
-    for (std::size_t i = 0; i < ranges.size(); ++i)
-        order[i] =
-            (static_cast<std::uint64_t>(ranges[i].first >> shift) & keyMask) << indexBits | i;
+    for (std::uint64_t &key : order)
+        key = (static_cast<std::uint64_t>(firstOf(key) >> shift) & keyMask) << indexBits |
+              (key & indexMask);
     if (!RadixSort(
             order, indexBits, width, [](std::uint64_t key) { return key; }, progress, done, total))
         return false;
-    if (shift == trailingZeros(varying))
+    if (shift == lowest)
         return true;
     for (auto run = order.begin(); run != order.end();) {
         const auto end = std::find_if(run, order.end(), [&run, indexBits](std::uint64_t key) {
             return key >> indexBits != *run >> indexBits;
         });
-        std::sort(run, end, byFirst);
+        if (end - run >= 256) {
+            std::vector<std::uint64_t> part(run, end);
+            SortByFirst(ranges, indexBits, part, {}, 0, 0);
+            std::copy(part.begin(), part.end(), run);
+        } else {
+            std::sort(run, end, byFirst);
+        }
         run = end;
     }
     return true;
@@ -142,8 +150,10 @@ bool Union(std::vector<WordRange<Word128>> &ranges, const ProgressReport &progre
            std::uint64_t done, std::uint64_t total)
 {
     const int indexBits = std::max(static_cast<int>(std::bit_width(ranges.size())), 1);
-    std::vector<std::uint64_t> order;
-    if (!SortedOrder(ranges, indexBits, order, progress, done, total))
+    std::vector<std::uint64_t> order(ranges.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (!SortByFirst(ranges, indexBits, order, progress, done, total))
         return false;
     std::vector<WordRange<Word128>> joined;
     joined.reserve(ranges.size());
