@@ -97,7 +97,7 @@ bool Union(std::vector<WordRange<std::uint32_t>> &ranges, const ProgressReport &
 // which those addresses differ, and radix sorted: 8-byte keys cost the passes what IPv4 ranges
 // cost, where the 32-byte ranges cost four times as much. Where the differing bits do not all
 // fit beside the index, the keys that come out equal are put in order on the bits below, in the
-// same way: each round takes 44 bits or more of the 128.
+// same way: each round takes as many bits as the index leaves (44 at a million ranges).
 bool SortByFirst(const std::vector<WordRange<Word128>> &ranges, int indexBits,
                  std::vector<std::uint64_t> &order, const ProgressReport &progress,
                  std::uint64_t done, std::uint64_t total)
@@ -173,6 +173,7 @@ bool Union(std::vector<WordRange<Word128>> &ranges, const ProgressReport &progre
     ranges.swap(joined);
     return true;
 }
+
 template <typename Word> AddressCount CountOfRanges(const std::vector<WordRange<Word>> &ranges)
 {
     AddressCount count;
