@@ -622,6 +622,15 @@ void EntryList::reserve(std::size_t count)
     m_v6Bits.reserve((size() + count) / 64 + 1);
 }
 
+void EntryList::clear()
+{
+    m_ranges.v4.clear();
+    m_ranges.v6.clear();
+    m_v4Lines.clear();
+    m_v6Lines.clear();
+    m_v6Bits.clear();
+}
+
 Entry EntryList::operator[](std::size_t index) const
 {
     std::size_t v6 = 0;
@@ -638,6 +647,15 @@ bool EntryList::operator==(const EntryList &other) const
     return m_ranges.v4 == other.m_ranges.v4 && m_ranges.v6 == other.m_ranges.v6 &&
            m_v4Lines == other.m_v4Lines && m_v6Lines == other.m_v6Lines &&
            m_v6Bits == other.m_v6Bits;
+}
+
+void Entries::clear()
+{
+    entries.clear();
+    wrong.clear();
+    notices.clear();
+    hostBitsDropped = 0;
+    firstHostBits.reset();
 }
 
 RangeList rangesOf(const EntryList &entries)
