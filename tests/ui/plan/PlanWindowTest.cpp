@@ -510,9 +510,9 @@ void PlanWindowTest::requestsThatDoNotFit()
     addRow(QStringLiteral("b"), QStringLiteral("100"));
     QCOMPARE(resultCell(0, 2), QStringLiteral("192.168.1.0/24"));
     QCOMPARE(resultCell(1, 2), QStringLiteral("放不下"));
-    QVERIFY(!resultCell(1, planWindow()->results()->reasonColumn()).isEmpty());
+    QVERIFY(!resultCell(1, reasonColumn()).isEmpty());
     QCOMPARE(resultsView()->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
-             resultCell(1, planWindow()->results()->reasonColumn()));
+             resultCell(1, reasonColumn()));
     const QString summary = planWindow()->summaryText();
     QVERIFY2(summary.contains(QStringLiteral("384")) && summary.contains(QStringLiteral("256")) &&
                  summary.contains(QStringLiteral("/23")),
@@ -528,12 +528,10 @@ void PlanWindowTest::wrongRowShowsItsReason()
     addRow(QStringLiteral("y"), QStringLiteral("0"));
     // The 子网 cell says that the row is wrong; why, whole in 说明.
     for (int row = 0; row < 3; ++row) {
-        QVERIFY2(!resultCell(row, planWindow()->results()->reasonColumn()).isEmpty(),
-                 qPrintable(resultRow(row).join(u'|')));
+        QVERIFY2(!resultCell(row, reasonColumn()).isEmpty(), qPrintable(resultRow(row).join(u'|')));
         QCOMPARE(resultCell(row, 2), QStringLiteral("有误"));
     }
-    QVERIFY(resultCell(0, planWindow()->results()->reasonColumn())
-                .contains(QStringLiteral("192.168.1.64/26")));
+    QVERIFY(resultCell(0, reasonColumn()).contains(QStringLiteral("192.168.1.64/26")));
     // A parent that is not a network leaves every row unplaced and says why.
     setParentText(QStringLiteral("192.168.1.5/24"));
     QVERIFY2(planWindow()->summaryText().contains(QStringLiteral("192.168.1.0/24")),
