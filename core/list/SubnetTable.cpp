@@ -26,10 +26,15 @@ void SubnetTable::appendCell(std::string &out, std::uint64_t row, int column) co
     ::appendCell(out, m_list.row(static_cast<std::uint32_t>(row)), m_list.prefix(), column);
 }
 
+table::Table::RowKind SubnetTable::rowKind(std::uint64_t row) const
+{
+    return m_list.row(static_cast<std::uint32_t>(row)).classicCounted ? RowKind::Plain
+                                                                      : RowKind::Aside;
+}
+
 std::string SubnetTable::rowNote(std::uint64_t row) const
 {
-    const SubnetRow shown = m_list.row(static_cast<std::uint32_t>(row));
-    if (shown.classicCounted)
+    if (rowKind(row) == RowKind::Plain)
         return {};
     return std::string(row == 0 ? "第一个子网（全 0 子网，“子网零”）"
                                 : "最后一个子网（全 1 子网）") +

@@ -9,8 +9,8 @@
 #include <string>
 
 // The subnet list as a table: the columns 序号, 子网, 第一个可用地址, 最后一个可用地址, 广播地址
-// and 可用主机数, the rows the classic count leaves out noted, and a fast row writer for the
-// export and `split`. No cell ever needs quoting: numbers, dotted addresses and "/".
+// and 可用主机数, the rows the classic count leaves out set aside with a note, and a fast row
+// writer for the export and `split`. No cell ever needs quoting: numbers, dotted addresses and "/".
 class SubnetTable final : public table::Table
 {
 public:
@@ -23,6 +23,7 @@ public:
     bool isEmpty() const override { return m_list.rowCount() == 0; }
     std::uint64_t lastRow() const override { return m_list.rowCount() - 1; }
     void appendCell(std::string &out, std::uint64_t row, int column) const override;
+    RowKind rowKind(std::uint64_t row) const override;
     std::string rowNote(std::uint64_t row) const override;
     bool isNumeric(int column) const override;
 

@@ -17,6 +17,11 @@ PlanCheckTable::PlanCheckTable(const Plan &plan, const PlanCheck &check, bool wi
     : m_plan(plan), m_check(check), m_withReference(withReference)
 {}
 
+PlanCheckTable::PlanCheckTable(const Plan &plan, std::shared_ptr<const PlanCheck> check,
+                               bool withReference)
+    : m_kept(std::move(check)), m_plan(plan), m_check(*m_kept), m_withReference(withReference)
+{}
+
 std::span<const std::string_view> PlanCheckTable::columns() const
 {
     const std::span<const std::string_view> names =
@@ -51,4 +56,23 @@ void PlanCheckTable::appendCell(std::string &out, std::uint64_t row, int column)
         // The reference's 子网 cell: its block, "放不下" or why the row is wrong.
         PlanResultTable(m_plan, m_check.reference).appendCell(out, row, plan_columns::Subnet);
     }
+}
+
+table::Table::RowKind PlanCheckTable::rowKind(std::uint64_t row) const
+{
+    return m_check.rows[static_cast<std::size_t>(row)].state == VerdictState::Wrong
+               ? RowKind::Problem
+               : RowKind::Plain;
+}
+
+std::string PlanCheckTable::rowNote(std::uint64_t row) const
+{
+    return m_check.rows[static_cast<std::size_t>(row)].reason;
+}
+
+std::optional<IpPrefix> PlanCheckTable::answerAt(std::size_t row) const
+{
+    if (row >= m_check.rows.size() || m_check.rows[row].state == VerdictState::NotChecked)
+        return std::nullopt;
+    return m_check.rows[row].answer;
 }

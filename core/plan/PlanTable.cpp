@@ -5,6 +5,7 @@
 #include "core/address/Ipv6Text.h"
 #include "core/plan/Sizing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -24,6 +25,23 @@ const std::array<std::string_view, Count> Names{
 
 namespace {
 
+constexpr std::string_view ReasonName = "说明";
+constexpr std::string_view WrongText = "有误";
+
+template <std::size_t N>
+std::array<std::string_view, N + 1> withReasonColumn(const std::array<std::string_view, N> &names)
+{
+    std::array<std::string_view, N + 1> all{};
+    std::copy(names.begin(), names.end(), all.begin());
+    all[N] = ReasonName;
+    return all;
+}
+
+bool isProblem(const RowResult &row)
+{
+    return row.state == RowState::DoesNotFit || row.state == RowState::Error;
+}
+
 void appendNumber(std::string &out, std::uint64_t value)
 {
     char digits[24];
@@ -41,7 +59,8 @@ struct Line {
     std::string_view subnetText; // 子网 of a line without a block: "放不下" or a reason
 };
 
-Line planLine(const Plan &plan, const PlanResult &result, std::size_t row)
+Line planLine(const Plan &plan, const PlanResult &result, std::size_t row,
+              PlanResultTable::Reasons reasons)
 {
     const RowResult &r = result.rows[row];
     Line line{plan.rows[row].name, trimmedText(plan.rows[row].value),
@@ -56,7 +75,7 @@ Line planLine(const Plan &plan, const PlanResult &result, std::size_t row)
     else if (r.state == RowState::DoesNotFit)
         line.subnetText = DoesNotFitText;
     else if (r.state == RowState::Error)
-        line.subnetText = r.reason;
+        line.subnetText = reasons == PlanResultTable::Reasons::InColumn ? WrongText : r.reason;
     return line;
 }
 
@@ -137,15 +156,25 @@ void appendLineCell(std::string &out, const Line &line, Family family, int colum
 } // namespace
 
 PlanResultTable::PlanResultTable(const Plan &plan, const PlanResult &result,
-                                 std::vector<std::size_t> order)
-    : m_plan(plan), m_result(result), m_order(std::move(order))
+                                 std::vector<std::size_t> order, Reasons reasons)
+    : m_plan(plan), m_result(result), m_order(std::move(order)), m_reasons(reasons)
+{}
+
+PlanResultTable::PlanResultTable(const Plan &plan, std::shared_ptr<const PlanResult> result,
+                                 std::vector<std::size_t> order, Reasons reasons)
+    : m_kept(std::move(result)), m_plan(plan), m_result(*m_kept), m_order(std::move(order)),
+      m_reasons(reasons)
 {}
 
 std::span<const std::string_view> PlanResultTable::columns() const
 {
-    if (m_result.family == Family::V6)
-        return plan6_columns::Names;
-    return plan_columns::Names;
+    const bool v6 = m_result.family == Family::V6;
+    if (m_reasons == Reasons::InColumn) {
+        static const auto shown = withReasonColumn(plan_columns::Names);
+        static const auto shown6 = withReasonColumn(plan6_columns::Names);
+        return v6 ? std::span<const std::string_view>(shown6) : shown;
+    }
+    return v6 ? std::span<const std::string_view>(plan6_columns::Names) : plan_columns::Names;
 }
 
 std::optional<std::size_t> PlanResultTable::planRow(std::size_t line) const
@@ -155,14 +184,57 @@ std::optional<std::size_t> PlanResultTable::planRow(std::size_t line) const
     return m_order.empty() ? line : m_order[line];
 }
 
+const RowResult *PlanResultTable::rowAt(std::size_t line) const
+{
+    const std::optional<std::size_t> row = planRow(line);
+    return row ? &m_result.rows[*row] : nullptr;
+}
+
 void PlanResultTable::appendCell(std::string &out, std::uint64_t line, int column) const
 {
     const auto at = static_cast<std::size_t>(line);
     const std::optional<std::size_t> row = planRow(at);
+    if (m_reasons == Reasons::InColumn &&
+        static_cast<std::size_t>(column) == columns().size() - 1) {
+        if (row && isProblem(m_result.rows[*row]))
+            out += m_result.rows[*row].reason;
+        return;
+    }
     appendLineCell(out,
-                   row ? planLine(m_plan, m_result, *row)
+                   row ? planLine(m_plan, m_result, *row, m_reasons)
                        : freeLine(m_result.free[at - m_result.rows.size()]),
                    m_result.family, column);
+}
+
+table::Table::RowKind PlanResultTable::rowKind(std::uint64_t line) const
+{
+    const RowResult *row = rowAt(static_cast<std::size_t>(line));
+    if (!row)
+        return RowKind::Spare;
+    return isProblem(*row) ? RowKind::Problem : RowKind::Plain;
+}
+
+std::string PlanResultTable::rowNote(std::uint64_t line) const
+{
+    const RowResult *row = rowAt(static_cast<std::size_t>(line));
+    return row && isProblem(*row) ? row->reason : std::string();
+}
+
+std::optional<IpPrefix> PlanResultTable::blockAt(std::size_t line) const
+{
+    if (line >= lineCount())
+        return std::nullopt;
+    const RowResult *row = rowAt(line);
+    if (!row)
+        return m_result.free[line - m_result.rows.size()];
+    return row->hasBlock() ? std::optional(row->block) : std::nullopt;
+}
+
+PlanResultTable PlanResultTable::withReasonsInSubnet() const
+{
+    PlanResultTable written(*this);
+    written.m_reasons = Reasons::InSubnet;
+    return written;
 }
 
 std::string planSummaryText(const PlanResult &result)

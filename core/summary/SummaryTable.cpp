@@ -3,15 +3,20 @@
 
 namespace summary {
 
+IpPrefix PrefixTable::prefix(std::uint64_t row) const
+{
+    return row < m_prefixes.v4.size() ? m_prefixes.v4[row]
+                                      : m_prefixes.v6[row - m_prefixes.v4.size()];
+}
+
 void PrefixTable::appendCell(std::string &out, std::uint64_t row, int column) const
 {
-    const bool v4 = row < m_prefixes.v4.size();
-    const IpPrefix &prefix = v4 ? m_prefixes.v4[row] : m_prefixes.v6[row - m_prefixes.v4.size()];
+    const IpPrefix prefix = this->prefix(row);
     switch (column) {
     case 0:
-        out += v4 ? "IPv4" : "IPv6";
+        out += prefix.family() == Family::V4 ? "IPv4" : "IPv6";
         break;
-    case 1:
+    case PrefixColumn:
         appendPrefix(out, prefix);
         break;
     default: {

@@ -23,6 +23,10 @@ public:
     void appendCell(std::string &out, std::uint64_t row, int column) const override;
     bool plainCells() const override { return true; }
 
+    // The column of the prefixes ("10.1.192.0/22"), and the prefix of a row.
+    static constexpr int PrefixColumn = 1;
+    IpPrefix prefix(std::uint64_t row) const;
+
 private:
     static constexpr std::array<std::string_view, 3> Columns{"地址族", "网段", "地址数"};
 

@@ -29,8 +29,21 @@ public:
     // Appends the text of one cell (row within 0..lastRow(), column within columns()).
     virtual void appendCell(std::string &out, std::uint64_t row, int column) const = 0;
 
-    // Why a row is set apart (a view greys it and shows the reason as its tooltip), or
-    // nothing: the subnet list's first and last rows under the classic count.
+    // How a view sets a row apart from the others, each kind in a colour of its own.
+    enum class RowKind {
+        Plain,
+        Aside,   // outside what the table counts: greyed (the list's rows the classic count
+                 // leaves out)
+        Spare,   // left over (a plan's free blocks): quieter than the rows, still readable
+        Problem, // wrong, or does not fit: in a warning colour
+    };
+    virtual RowKind rowKind(std::uint64_t row) const
+    {
+        (void)row;
+        return RowKind::Plain;
+    }
+    // What a view tells of a row when asked (its tooltip), or nothing: why the row is set
+    // apart, or a verdict on it.
     virtual std::string rowNote(std::uint64_t row) const
     {
         (void)row;

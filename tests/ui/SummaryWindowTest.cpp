@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 
+#include "core/table/Table.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
@@ -38,8 +39,10 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 class SummaryWindowTest : public QObject, public WindowFixture
 {
@@ -65,6 +68,7 @@ private slots:
     void doubleClickSetsTheMainWindow_data();
     void doubleClickSetsTheMainWindow();
     void copyButtonCopiesTheWholeResult();
+    void paneKeepsWhatItsTableReads();
     void aclChooser();
     void ipv6RowLeavesTheMainWindow();
     void wildcardCheck_data();
@@ -546,6 +550,54 @@ void SummaryWindowTest::copyButtonCopiesTheWholeResult()
                       view->visualRect(view->model()->index(2, 0)).center());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("10.0.0.6/31\n10.0.0.8/30\n"));
+}
+
+namespace {
+
+// Lines read from a list that someone else owns.
+class ListedLines final : public table::Table
+{
+public:
+    explicit ListedLines(std::span<const std::string> lines) : m_lines(lines) {}
+    std::span<const std::string_view> columns() const override { return Names; }
+    bool isEmpty() const override { return m_lines.empty(); }
+    std::uint64_t lastRow() const override { return m_lines.size() - 1; }
+    void appendCell(std::string &out, std::uint64_t row, int) const override
+    {
+        out += m_lines[static_cast<std::size_t>(row)];
+    }
+
+private:
+    static constexpr std::array<std::string_view, 1> Names{"行"};
+    std::span<const std::string> m_lines;
+};
+
+} // namespace
+
+// A pane keeps what its table reads for as long as it shows the table, and no longer.
+void SummaryWindowTest::paneKeepsWhatItsTableReads()
+{
+    using List = std::vector<std::string>;
+    auto list = std::make_shared<const List>(List{"10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16"});
+    const std::weak_ptr<const List> kept = list;
+    ResultPane pane(QStringLiteral("网段"));
+    auto lines = std::make_unique<ListedLines>(*list);
+    pane.setTable(std::move(lines), std::move(list));
+    QVERIFY(!kept.expired());
+    QCOMPARE(pane.rowCount(), 3);
+    QCOMPARE(pane.rowText(1), QStringLiteral("172.16.0.0/12"));
+    QCOMPARE(pane.text(), QStringLiteral("10.0.0.0/8\n172.16.0.0/12\n192.168.0.0/16\n"));
+    QVERIFY(pane.copyButton()->isEnabled());
+
+    const auto other = std::make_shared<const List>(List{"::/0"});
+    pane.setTable(std::make_unique<ListedLines>(*other), other);
+    QVERIFY(kept.expired());
+    QCOMPARE(pane.text(), QStringLiteral("::/0\n"));
+    pane.clear();
+    QCOMPARE(other.use_count(), 1);
+    QCOMPARE(pane.rowCount(), 0);
+    QCOMPARE(pane.text(), QString());
+    QVERIFY(!pane.copyButton()->isEnabled());
 }
 
 void SummaryWindowTest::aclChooser()

@@ -6,8 +6,8 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 
-#include "ui/plan/PlanResultModel.h"
 #include "ui/plan/PlanWindow.h"
+#include "ui/shared/TableModel.h"
 #include "ui/summary/SummaryWindow.h"
 
 #include <QDir>

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/plan/PlanPrintout.h"
 
-#include "core/plan/PlanCheck.h"
 #include "core/plan/PlanCheckTable.h"
-#include "core/plan/PlanTable.h"
-#include "ui/plan/PlanResultModel.h"
 
 #include <QFileInfo>
 
@@ -15,24 +12,27 @@ QString yesNo(bool on)
     return on ? QStringLiteral("是") : QStringLiteral("否");
 }
 
-PlanPrintout::Tone toneOf(const PlanResultModel &results, int line)
+QString fromUtf8(const std::string &text)
 {
-    const auto at = static_cast<std::size_t>(line);
-    if (const std::optional<PlanCheck> &check = results.check())
-        return check->rows[at].state == VerdictState::Wrong ? PlanPrintout::Tone::Problem
-                                                            : PlanPrintout::Tone::Plain;
-    if (at >= results.result().rows.size())
-        return PlanPrintout::Tone::Free; // the free blocks follow the plan's rows
-    // Allocating, only a row that does not fit or is wrong has a reason.
-    return results.index(line, results.reasonColumn()).data().toString().isEmpty()
-               ? PlanPrintout::Tone::Plain
-               : PlanPrintout::Tone::Problem;
+    return QString::fromStdString(text);
+}
+
+PlanPrintout::Tone toneOf(const table::Table &results, std::uint64_t line)
+{
+    switch (results.rowKind(line)) {
+    case table::Table::RowKind::Spare:
+        return PlanPrintout::Tone::Free;
+    case table::Table::RowKind::Problem:
+        return PlanPrintout::Tone::Problem;
+    default:
+        return PlanPrintout::Tone::Plain;
+    }
 }
 
 } // namespace
 
-PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, const QString &path,
-                          const QString &printed)
+PlanPrintout planPrintout(const Plan &plan, const table::Table &results, const QString &summary,
+                          const QString &path, const QString &printed)
 {
     PlanPrintout printout;
     printout.title = QStringLiteral("子网规划");
@@ -40,7 +40,7 @@ PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, cons
         printout.title += QStringLiteral(" — ") + QFileInfo(path).fileName();
 
     const QString parent = QString::fromStdString(plan.parent).trimmed();
-    const bool checking = results.isChecking();
+    const bool checking = dynamic_cast<const PlanCheckTable *>(&results) != nullptr;
     printout.facts = {
         {QStringLiteral("父网络"), parent.isEmpty() ? QStringLiteral("（未填写）") : parent}};
     if (parentFamily(plan.parent) == Family::V6) {
@@ -63,18 +63,18 @@ PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, cons
             {QStringLiteral("日期"), printed},
         });
 
-    const int columns = results.columnCount();
-    for (int column = 0; column < columns; ++column)
-        printout.header << results.headerData(column, Qt::Horizontal).toString();
-    const int count = results.rowCount();
-    printout.lines.reserve(static_cast<std::size_t>(count));
-    for (int line = 0; line < count; ++line) {
-        PlanPrintout::Line entry{{}, toneOf(results, line)};
-        for (int column = 0; column < columns; ++column)
-            entry.cells << results.index(line, column).data().toString();
-        printout.lines.push_back(std::move(entry));
+    const int columns = static_cast<int>(results.columnCount());
+    for (const std::string_view name : results.columns())
+        printout.header << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (!results.isEmpty()) {
+        printout.lines.reserve(static_cast<std::size_t>(results.lastRow() + 1));
+        for (std::uint64_t line = 0; line <= results.lastRow(); ++line) {
+            PlanPrintout::Line entry{{}, toneOf(results, line)};
+            for (int column = 0; column < columns; ++column)
+                entry.cells << fromUtf8(results.cellText(line, column));
+            printout.lines.push_back(std::move(entry));
+        }
     }
-    printout.summary = QString::fromStdString(checking ? checkSummaryText(*results.check())
-                                                       : planSummaryText(results.result()));
+    printout.summary = summary;
     return printout;
 }

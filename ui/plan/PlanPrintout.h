@@ -8,7 +8,9 @@
 #include <vector>
 
 struct Plan;
-class PlanResultModel;
+namespace table {
+class Table;
+}
 
 // What a printed plan says, as texts: a heading, the plan's settings, the result table as the
 // window shows it (every line, the 空闲 blocks included) and the summary line under it. Built
@@ -28,7 +30,8 @@ struct PlanPrintout {
     QString summary;
 };
 
-// The printout of `plan` as `results` shows it, titled after `path` (the plan's file, or
-// empty) and dated `printed` ("2026-12-16 18:40").
-PlanPrintout planPrintout(const Plan &plan, const PlanResultModel &results, const QString &path,
-                          const QString &printed);
+// The printout of `plan` with the results as the window shows them (a plan's result with its
+// 说明 column, or its check) and the summary line under them, titled after `path` (the plan's
+// file, or empty) and dated `printed` ("2026-12-16 18:40").
+PlanPrintout planPrintout(const Plan &plan, const table::Table &results, const QString &summary,
+                          const QString &path, const QString &printed);

@@ -4,13 +4,15 @@
 #include "core/address/AddressText.h"
 #include "core/plan/PastedRows.h"
 #include "core/plan/PlanCheck.h"
+#include "core/plan/PlanCheckTable.h"
 #include "core/plan/PlanTable.h"
+#include "core/table/TableWriter.h"
 #include "ui/main/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
-#include "ui/plan/PlanResultModel.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
+#include "ui/shared/TableModel.h"
 #include "ui/shared/WindowMenu.h"
 
 #include <QAction>
@@ -105,7 +107,7 @@ std::string PlanWindow::formNetwork(const TForm1 &form)
 
 PlanWindow::PlanWindow(TForm1 &form)
     : QWidget(&form, Qt::Window), m_form(form), m_input(new PlanInputModel(this)),
-      m_resultModel(new PlanResultModel(this)), m_parent(new QLineEdit(this)),
+      m_resultModel(new TableModel(this)), m_parent(new QLineEdit(this)),
       m_gateway(new QCheckBox(QStringLiteral("每个子网加一个网关地址"), this)),
       m_p2p31(new QCheckBox(QStringLiteral("两台主机的链路用 /31"), this)),
       m_growth(new QSpinBox(this)),
@@ -567,11 +569,24 @@ void PlanWindow::showMessage(const QString &text, bool error)
 
 void PlanWindow::applyResultRow(const QModelIndex &index)
 {
-    const std::optional<IpPrefix> block = m_resultModel->blockAt(index.row());
+    const auto line = static_cast<std::size_t>(index.row());
+    std::optional<IpPrefix> block;
+    if (const auto *allocation = dynamic_cast<const PlanResultTable *>(m_resultModel->table()))
+        block = allocation->blockAt(line);
+    else if (const auto *check = dynamic_cast<const PlanCheckTable *>(m_resultModel->table()))
+        block = check->answerAt(line);
     if (!block || block->family() != Family::V4 || block->length() < 1)
         return; // the main window is IPv4, its prefix runs from 1
     m_form.setAddress(block->network().v4Value());
     m_form.prefixControl()->setValue(block->length());
+}
+
+std::unique_ptr<table::Table> PlanWindow::writtenResults() const
+{
+    if (const auto *allocation = dynamic_cast<const PlanResultTable *>(m_resultModel->table()))
+        return std::make_unique<PlanResultTable>(allocation->withReasonsInSubnet());
+    return std::make_unique<PlanCheckTable>(
+        dynamic_cast<const PlanCheckTable &>(*m_resultModel->table()));
 }
 
 void PlanWindow::recompute()
@@ -580,12 +595,18 @@ void PlanWindow::recompute()
         return;
     const Plan &plan = m_input->plan();
     if (m_checkMode->isChecked()) {
-        m_resultModel->showCheck(plan, checkPlan(plan), m_showReference->isChecked());
-        m_summary->setText(text(checkSummaryText(*m_resultModel->check())));
+        auto check = std::make_shared<const PlanCheck>(checkPlan(plan));
+        m_summary->setText(text(checkSummaryText(*check)));
+        m_resultModel->setEditedTable(
+            std::make_unique<PlanCheckTable>(plan, std::move(check), m_showReference->isChecked()));
         m_optionsInForce->setText(QStringLiteral("选项：") + optionsText(plan.options));
     } else {
-        m_resultModel->showAllocation(plan, allocatePlan(plan), m_byAddress->isChecked());
-        m_summary->setText(text(planSummaryText(m_resultModel->result())));
+        auto result = std::make_shared<const PlanResult>(allocatePlan(plan));
+        std::vector<std::size_t> order =
+            m_byAddress->isChecked() ? rowsByAddress(*result) : std::vector<std::size_t>();
+        m_summary->setText(text(planSummaryText(*result)));
+        m_resultModel->setEditedTable(std::make_unique<PlanResultTable>(
+            plan, std::move(result), std::move(order), PlanResultTable::Reasons::InColumn));
     }
     fitResultColumns();
 }
@@ -607,7 +628,14 @@ QString PlanWindow::summaryText() const
 
 QString PlanWindow::selectionText() const
 {
-    return text(m_resultModel->tsv(rowsSelected(*m_resultsView)));
+    std::vector<table::RowSpan> spans;
+    for (const LargeTableView::RowSpan &span : m_resultsView->selectedRowSpans())
+        spans.push_back(
+            {static_cast<std::uint64_t>(span.first), static_cast<std::uint64_t>(span.last)});
+    const std::unique_ptr<table::Table> written = writtenResults();
+    if (spans.empty() && !written->isEmpty())
+        spans.push_back({0, written->lastRow()});
+    return text(table::tableText(*written, table::Style::Tsv, spans));
 }
 
 QString PlanWindow::rowsText() const

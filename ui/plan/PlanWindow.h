@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -19,8 +20,11 @@ class QSpinBox;
 class CsvExport;
 class LargeTableView;
 class PlanInputModel;
-class PlanResultModel;
+class TableModel;
 class TForm1;
+namespace table {
+class Table;
+}
 
 // "子网规划": a block divided by host counts. The user lists rows (a name and a number of
 // hosts, or a network already in use) and the options; every edit recomputes the plan at once
@@ -46,7 +50,8 @@ public:
     static void openArguments(TForm1 &form, const QStringList &arguments);
 
     PlanInputModel *input() const { return m_input; }
-    PlanResultModel *results() const { return m_resultModel; }
+    // The results as shown: a plan's result with its 说明 column, or the check of the plan.
+    TableModel *results() const { return m_resultModel; }
     LargeTableView *rowsView() const { return m_rowsView; }
     LargeTableView *resultsView() const { return m_resultsView; }
     QString summaryText() const;
@@ -110,6 +115,9 @@ private:
     void fitResultColumns();
     void revert();
     void applyResultRow(const QModelIndex &index);
+    // The results as copies and exports write them: a plan's result without 说明, its reasons
+    // in 子网; the check as shown.
+    std::unique_ptr<table::Table> writtenResults() const;
 
     void addRow();
     void removeRows();
@@ -132,7 +140,7 @@ private:
 
     TForm1 &m_form;
     PlanInputModel *m_input;
-    PlanResultModel *m_resultModel;
+    TableModel *m_resultModel;
     // In reading order: screen readers meet the children in the order they were made.
     QLineEdit *m_parent;
     QCheckBox *m_gateway;

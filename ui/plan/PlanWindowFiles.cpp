@@ -5,9 +5,9 @@
 #include "ui/plan/PlanWindow.h"
 
 #include "core/plan/PlanFile.h"
+#include "core/table/StoredTable.h"
 #include "ui/main/Unit1.h"
 #include "ui/plan/PlanInputModel.h"
-#include "ui/plan/PlanResultModel.h"
 #include "ui/shared/CsvExport.h"
 #include "ui/shared/FileErrors.h"
 
@@ -255,7 +255,8 @@ void PlanWindow::exportTo(const QString &path)
 {
     if (m_csvExport)
         return;
-    m_csvExport = new CsvExport(m_resultModel->csvRecords(), path, this);
+    // The export gets a copy: the plan may change while it writes.
+    m_csvExport = new CsvExport(table::StoredTable::copyOf(*writtenResults()), path, this);
     connect(m_csvExport, &CsvExport::finished, this, [this](CsvExport::Result result) {
         if (result == CsvExport::Result::Written)
             showMessage(QStringLiteral("已导出 %1 行到 %2")

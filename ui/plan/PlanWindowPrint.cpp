@@ -7,6 +7,7 @@
 #include "ui/plan/PlanPages.h"
 #include "ui/plan/PlanPrintout.h"
 #include "ui/shared/FileErrors.h"
+#include "ui/shared/TableModel.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -19,7 +20,8 @@ namespace {
 
 PlanPrintout printoutOf(const PlanWindow &window)
 {
-    return planPrintout(window.input()->plan(), *window.results(), window.filePath(),
+    return planPrintout(window.input()->plan(), *window.results()->table(), window.summaryText(),
+                        window.filePath(),
                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 

@@ -4,17 +4,47 @@
 #include "ui/shared/ReadableText.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// The spare rows' grey: the text colour taken toward the background, as far as keeps the
+// contrast of WCAG AA (4.5:1) with some margin, in a light palette or a dark one.
+QColor spareRowColour(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    const double background = luminance(base) + 0.05;
+    for (double toward = 0.5; toward > 0; toward -= 0.05) {
+        const QColor grey = QColor::fromRgbF(
+            static_cast<float>(text.redF() + (base.redF() - text.redF()) * toward),
+            static_cast<float>(text.greenF() + (base.greenF() - text.greenF()) * toward),
+            static_cast<float>(text.blueF() + (base.blueF() - text.blueF()) * toward));
+        const double foreground = luminance(grey) + 0.05;
+        if (std::max(foreground, background) / std::min(foreground, background) >= 4.8)
+            return grey;
+    }
+    return text;
 }
 
 } // namespace
@@ -34,6 +64,36 @@ void TableModel::setTable(std::unique_ptr<table::Table> table, bool sameCells)
     m_offset = 0;
     m_rows = windowRows();
     endResetModel();
+}
+
+void TableModel::setEditedTable(std::unique_ptr<table::Table> table)
+{
+    const auto rowsOf = [](const table::Table &shown) {
+        return shown.isEmpty() ? std::uint64_t{0} : shown.lastRow() + 1;
+    };
+    if (!m_table || !table || table->columnCount() != m_table->columnCount() || m_offset != 0 ||
+        rowsOf(*m_table) > WholeRows || rowsOf(*table) > WholeRows) {
+        setTable(std::move(table));
+        return;
+    }
+    const int before = m_rows;
+    const auto rows = static_cast<int>(rowsOf(*table));
+    const int columns = static_cast<int>(table->columnCount());
+    const bool renamed = !std::ranges::equal(table->columns(), m_table->columns());
+    if (rows > before)
+        beginInsertRows({}, before, rows - 1);
+    else if (rows < before)
+        beginRemoveRows({}, rows, before - 1);
+    m_table = std::move(table);
+    m_rows = rows;
+    if (rows > before)
+        endInsertRows();
+    else if (rows < before)
+        endRemoveRows();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    if (renamed)
+        emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }
 
 int TableModel::windowRows() const
@@ -95,14 +155,34 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return readable::lines(fromUtf8(note), QFontMetrics(QToolTip::font()));
     }
     case Qt::ForegroundRole:
-        if (m_table->rowNote(tableRow(index.row())).empty())
-            return {};
-        return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        return foreground(tableRow(index.row()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignment(index.column()));
     default:
         return {};
     }
+}
+
+QVariant TableModel::foreground(std::uint64_t row) const
+{
+    switch (m_table->rowKind(row)) {
+    case table::Table::RowKind::Aside:
+        return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    case table::Table::RowKind::Spare:
+        return QBrush(spareRowColour(QGuiApplication::palette()));
+    case table::Table::RowKind::Problem:
+        return QBrush(Qt::darkRed);
+    default:
+        return {};
+    }
+}
+
+bool TableModel::hasNumericColumns() const
+{
+    for (int column = 0; column < columnCount(); ++column)
+        if (m_table->isNumeric(column))
+            return true;
+    return false;
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -113,7 +193,9 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (role == Qt::DisplayRole)
         return fromUtf8(m_table->columns()[static_cast<std::size_t>(section)]);
-    if (role == Qt::TextAlignmentRole)
+    // Numbers right and texts left need their headers above them; a table of texts alone
+    // leaves its headers to the view, which centres them.
+    if (role == Qt::TextAlignmentRole && hasNumericColumns())
         return QVariant::fromValue(alignment(section));
     return {};
 }

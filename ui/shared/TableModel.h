@@ -10,8 +10,9 @@
 #include <string>
 
 // Any table (core/table) as an item model for LargeTableView: cells are asked of the table when
-// a view paints them, so the model keeps nothing per row. A row the table notes (rowNote) is
-// greyed with the note as its tooltip; numeric columns are aligned to the right.
+// a view paints them, so the model keeps nothing per row. Each kind of row the table sets apart
+// has a colour of its own (greyed, a readable grey, dark red), and a row's note is its tooltip.
+// Numeric columns are aligned to the right, with their headers.
 //
 // An item model counts rows in int. A table of up to WholeRows rows is shown whole; a longer one
 // (a split of up to 2^64 subnets) through a window of WindowRows rows that starts at a 64-bit
@@ -31,6 +32,10 @@ public:
     // in the table shown now (the list of another address in the same network): the views then
     // keep their place and selection.
     void setTable(std::unique_ptr<table::Table> table, bool sameCells = false);
+    // Shows the same table after an edit: rows may come or go at its end and any cell may
+    // change. With as many columns as before, the views keep their place, selection and column
+    // widths; otherwise (another mode, another family) it is another table.
+    void setEditedTable(std::unique_ptr<table::Table> table);
     // Null before the first table.
     const table::Table *table() const { return m_table.get(); }
 
@@ -50,6 +55,8 @@ public:
 private:
     QString cellText(int row, int column) const;
     Qt::Alignment alignment(int column) const;
+    QVariant foreground(std::uint64_t row) const;
+    bool hasNumericColumns() const;
     // The rows of the window that starts at m_offset.
     int windowRows() const;
 

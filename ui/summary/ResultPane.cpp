@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/summary/ResultPane.h"
 
+#include "core/table/Table.h"
 #include "ui/shared/LargeTableView.h"
+#include "ui/shared/TableModel.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -15,9 +17,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <string>
 
 ResultPane::ResultPane(const QString &title, QWidget *parent, const QString &shown)
-    : QWidget(parent), m_model(new TextListModel(this)), m_tools(new QHBoxLayout),
+    : QWidget(parent), m_model(new TableModel(this)), m_tools(new QHBoxLayout),
       m_copy(new QToolButton(this)), m_view(new LargeTableView(this)), m_note(new QLabel(this))
 {
     m_copy->setText(QStringLiteral("复制"));
@@ -50,17 +53,23 @@ ResultPane::ResultPane(const QString &title, QWidget *parent, const QString &sho
     layout->addWidget(m_note);
 }
 
-void ResultPane::setRows(std::size_t count, TextListModel::RowText text)
+void ResultPane::setTable(std::unique_ptr<table::Table> table, std::shared_ptr<const void> owner)
 {
-    m_model->setRows(static_cast<int>(std::min<std::size_t>(count, INT_MAX)), std::move(text));
+    m_model->setTable(std::move(table));
+    m_owner = std::move(owner); // what the table shown before read goes after it
     m_copy->setEnabled(m_model->rowCount() > 0);
     // The lines of a result are alike: the first one's width is the column's, wider than the
     // pane where the lines are long (ACL rules), scrolled then.
-    const QString first = m_model->rowText(0);
+    const QString first = rowText(0);
     m_view->horizontalHeader()->setMinimumSectionSize(
         m_view->fontMetrics().horizontalAdvance(first) + 16);
     if (m_wrapped)
         showWrapped();
+}
+
+void ResultPane::clear()
+{
+    setTable(nullptr);
 }
 
 void ResultPane::setWrapped()
@@ -103,7 +112,9 @@ int ResultPane::rowCount() const
 
 QString ResultPane::rowText(int row) const
 {
-    return m_model->rowText(row);
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    return QString::fromStdString(m_model->table()->cellText(m_model->tableRow(row), 0));
 }
 
 QString ResultPane::text() const
@@ -113,10 +124,12 @@ QString ResultPane::text() const
 
 QString ResultPane::lines(int first, int last) const
 {
-    QString text;
-    for (int row = first; row <= last; ++row)
-        text += m_model->rowText(row) + u'\n';
-    return text;
+    std::string text;
+    for (int row = first; row <= last; ++row) {
+        m_model->table()->appendCell(text, m_model->tableRow(row), 0);
+        text += '\n';
+    }
+    return QString::fromStdString(text);
 }
 
 namespace {

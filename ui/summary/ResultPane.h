@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/summary/TextListModel.h"
-
 #include <QWidget>
 
-#include <climits>
-#include <cstddef>
+#include <memory>
 
 class LargeTableView;
 class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
+class TableModel;
+namespace table {
+class Table;
+}
 
 // One result of the summary window: a titled list of lines with a note under it and a
 // "复制" button that puts every line on the clipboard. The title shares its row with the
 // button, so that a low window still shows many lines. Ctrl+C copies the selected lines. The
-// list is a LargeTableView of one column: millions of lines cost what a few do.
+// lines are a table of one column (core/table) shown by the one table model in a
+// LargeTableView: millions of lines cost what a few do.
 // Double click or Enter on a line reports its row. Controls of the result's own (the K of
 // "最多 K 条", the ACL vendor) go into the tool row beside the button.
 class ResultPane : public QWidget
@@ -35,8 +37,10 @@ public:
     void setWrapped();
     static constexpr int WrappedRows = 1000;
 
-    // A view shows at most INT_MAX rows; more are not expected (a row per block of a summary).
-    void setRows(std::size_t count, TextListModel::RowText text);
+    // Shows the lines of `table`, a table of one column. The table reads what `owner` holds
+    // (a summary's results): the pane keeps it as long as it shows the table.
+    void setTable(std::unique_ptr<table::Table> table, std::shared_ptr<const void> owner = {});
+    void clear();
     int rowCount() const;
     QString rowText(int row) const;
     // Every line, each ending in a line break: what "复制" copies.
@@ -70,7 +74,8 @@ private:
     // down to one line, when the pane is too low for both.
     void fitNote();
 
-    TextListModel *m_model;
+    TableModel *m_model;
+    std::shared_ptr<const void> m_owner;
     QBoxLayout *m_tools;
     QToolButton *m_copy;
     LargeTableView *m_view;

@@ -3,7 +3,10 @@
 
 #include "core/address/DottedAddress.h"
 #include "core/summary/Block.h"
+#include "core/summary/ResultLines.h"
+#include "core/summary/SummaryTable.h"
 #include "core/summary/Wildcard.h"
+#include "core/table/ColumnTable.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
@@ -591,12 +594,7 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
     const SummaryResults::OfText &text = *r.text;
 
     const auto &wrong = text.entries.wrong;
-    m_errors->setRows(wrong.size(), [results = m_results](int row) {
-        const summary::WrongEntry &entry = results->text->entries.wrong[std::size_t(row)];
-        return QStringLiteral("第 %1 行 %2：%3")
-            .arg(entry.line)
-            .arg(QString::fromStdString(entry.text), QString::fromStdString(entry.reason));
-    });
+    m_errors->setTable(std::make_unique<summary::WrongEntryTable>(wrong), m_results);
     QString wrongNote;
     if (wrong.size() > ResultPane::WrappedRows)
         wrongNote = QStringLiteral("%1 条有误，未计入汇总；这里列出前 %2 条，“复制”给出全部。")
@@ -605,11 +603,11 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
         wrongNote = QStringLiteral("%1 条有误，未计入汇总。").arg(number(wrong.size()));
     m_errors->setNote(wrongNote);
 
-    for (const auto &[pane, blocks] : m_blockPanes) {
-        pane->setRows(rowCount(blocks(r)), [results = m_results, of = blocks](int row) {
-            return blockText(rowOf(of(*results), static_cast<std::size_t>(row)));
-        });
-    }
+    for (const auto &[pane, blocks] : m_blockPanes)
+        pane->setTable(
+            std::make_unique<table::ColumnTable>(std::make_unique<summary::PrefixTable>(blocks(r)),
+                                                 summary::PrefixTable::PrefixColumn),
+            m_results);
     const Blocks exact = merged(r);
     const summary::PerFamily<bool> present{!exact.v4.empty(), !exact.v6.empty()};
     const auto entries = summary::rangesOf(text.entries.entries);
@@ -653,15 +651,14 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
 void SummaryWindow::showAcl()
 {
     if (!m_results) {
-        m_acl->setRows(0, {});
+        m_acl->clear();
         return;
     }
     const auto form = static_cast<summary::AclForm>(m_aclForm->currentData().toInt());
     // IPv4 first, as the exact merge orders them.
-    m_acl->setRows(m_results->text->merged.size(), [results = m_results, form](int row) {
-        return QString::fromStdString(
-            summary::aclLine(results->text->merged[static_cast<std::size_t>(row)], form));
-    });
+    m_acl->setTable(
+        std::make_unique<summary::AclTable>(summary::PrefixTable(merged(*m_results)), form),
+        m_results);
 }
 
 void SummaryWindow::showBinary()
@@ -708,10 +705,10 @@ void SummaryWindow::showBinary()
 void SummaryWindow::clearResults()
 {
     m_results.reset();
-    m_errors->setRows(0, {});
+    m_errors->clear();
     m_errors->setNote({});
     for (ResultPane *pane : {m_exact, m_acl, m_single, m_singleAbsorbed, m_best, m_bestAbsorbed}) {
-        pane->setRows(0, {});
+        pane->clear();
         pane->setNote({});
     }
     m_binary->showNothing({});

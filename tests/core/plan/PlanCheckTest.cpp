@@ -4,9 +4,11 @@
 
 #include "core/plan/PlanCheck.h"
 #include "core/RowName.h"
+#include "core/plan/PlanCheckTable.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {true, false, 20},
                   {"正确", "需要 75 个可用地址，/26 只有 62 个"}}),
     RowName());
+
+// A wrong answer is a Problem line; every line's note is its verdict, and a checked row's
+// answer is the block a double click applies.
+TEST(CheckTest, TableSetsWrongAnswersApart)
+{
+    const Plan plan{"202.119.110.0/24",
+                    {},
+                    {{"总部", "53", "202.119.110.128/26"},
+                     {"分部", "26", "202.119.110.0/28"},
+                     {"机房", "202.119.110.224/27", ""}}};
+    const PlanCheckTable table(plan, std::make_shared<const PlanCheck>(checkPlan(plan)), false);
+    using Kind = table::Table::RowKind;
+    EXPECT_EQ(table.rowKind(0), Kind::Plain);
+    EXPECT_EQ(table.rowKind(1), Kind::Problem);
+    EXPECT_EQ(table.rowKind(2), Kind::Plain);
+    for (std::uint64_t row = 0; row < 3; ++row)
+        EXPECT_EQ(table.rowNote(row), table.cellText(row, PlanCheckTable::Verdict)) << row;
+    EXPECT_EQ(table.rowNote(0), "正确");
+    ASSERT_TRUE(table.answerAt(1));
+    EXPECT_EQ(formatBlock(*table.answerAt(1)), "202.119.110.0/28");
+    EXPECT_FALSE(table.answerAt(2)); // a network in use is not checked
+    EXPECT_FALSE(table.answerAt(3));
+}
 
 TEST(CheckTest, SummaryAndReference)
 {

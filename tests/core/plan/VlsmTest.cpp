@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -233,6 +235,57 @@ TEST(ResultTableTest, CsvHasEveryColumnAndQuotesNames)
               "可用主机数\t未用\n"
               "销售部, \"一\"\t50\t192.168.1.0/26\t255.255.255.192\t192.168.1.1\t"
               "192.168.1.62\t192.168.1.63\t62\t12\n");
+}
+
+// The planner shows a table of its own form: each reason whole in 说明, a wrong row's 子网
+// saying only 有误; copies take the written form, with the reason in 子网. Every line has the
+// kind a view colours it by and the block a double click applies.
+TEST(ResultTableTest, ShownFormHoldsTheReasonsApart)
+{
+    const Plan plan = planOf("192.168.1.0/24", {"50", "192.168.1.64/26", "abc", "300"});
+    auto result = std::make_shared<const PlanResult>(allocatePlan(plan));
+    const std::string wrong = result->rows[2].reason;
+    const std::string tooBig = result->rows[3].reason;
+    ASSERT_FALSE(wrong.empty());
+    ASSERT_FALSE(tooBig.empty());
+    // The table keeps the result alive: a view's table outlives the planner's next result.
+    const PlanResultTable shown(plan, std::move(result), {}, PlanResultTable::Reasons::InColumn);
+    const PlanResultTable written = shown.withReasonsInSubnet();
+    ASSERT_EQ(shown.columnCount(), written.columnCount() + 1);
+    EXPECT_EQ(shown.columns().back(), "说明");
+
+    using Kind = table::Table::RowKind;
+    struct Line {
+        Kind kind;
+        std::string shownSubnet, writtenSubnet, reason;
+        std::optional<std::string> block;
+    };
+    const std::vector<Line> expected{
+        {Kind::Plain, "192.168.1.0/26", "192.168.1.0/26", "", "192.168.1.0/26"},
+        {Kind::Plain, "192.168.1.64/26", "192.168.1.64/26", "", "192.168.1.64/26"},
+        {Kind::Problem, "有误", wrong, wrong, std::nullopt},
+        {Kind::Problem, "放不下", "放不下", tooBig, std::nullopt},
+        {Kind::Spare, "192.168.1.128/25", "192.168.1.128/25", "", "192.168.1.128/25"},
+    };
+    ASSERT_EQ(shown.lastRow() + 1, expected.size());
+    const int reasonColumn = static_cast<int>(written.columnCount());
+    for (std::size_t line = 0; line < expected.size(); ++line) {
+        SCOPED_TRACE(line);
+        const Line &e = expected[line];
+        EXPECT_EQ(shown.rowKind(line), e.kind);
+        EXPECT_EQ(shown.rowNote(line), e.reason);
+        EXPECT_EQ(shown.cellText(line, plan_columns::Subnet), e.shownSubnet);
+        EXPECT_EQ(written.cellText(line, plan_columns::Subnet), e.writtenSubnet);
+        EXPECT_EQ(shown.cellText(line, reasonColumn), e.reason);
+        for (int column = 0; column < reasonColumn; ++column) {
+            if (column != plan_columns::Subnet) {
+                EXPECT_EQ(shown.cellText(line, column), written.cellText(line, column));
+            }
+        }
+        const std::optional<IpPrefix> block = shown.blockAt(line);
+        EXPECT_EQ(block ? std::optional(formatBlock(*block)) : std::nullopt, e.block);
+    }
+    EXPECT_FALSE(shown.blockAt(expected.size()));
 }
 
 TEST(NetworkTextTest, QuickPathReadsAsThePasteDoes)

@@ -5,11 +5,14 @@
 #include "core/summary/Pipeline.h"
 #include "core/RowName.h"
 #include "core/summary/EntryReader.h"
+#include "core/summary/ResultLines.h"
 #include "core/summary/SummaryTable.h"
+#include "core/table/ColumnTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -146,6 +149,41 @@ TEST(Pipeline, ResultsAsATable)
         for (int column = 0; column < 3; ++column)
             EXPECT_EQ(table.cellText(row, column), expected[row][std::size_t(column)]);
     EXPECT_TRUE(PrefixTable({}).isEmpty());
+}
+
+// The lines the summary window lists: the prefixes alone, ACL lines read through the prefix
+// table in both vendor forms, and the wrong entries with their line numbers.
+TEST(Pipeline, ResultLinesAsTables)
+{
+    const auto read = runPipeline(Read("2001:db8::/32 10.1.192.0/23"), {});
+    ASSERT_TRUE(read);
+    const std::span<const IpPrefix> merged = read->merged;
+    const PrefixTable prefixes({ofFamily(merged, Family::V4), ofFamily(merged, Family::V6)});
+    const auto lines = [](const table::Table &table) {
+        std::vector<std::string> all;
+        for (std::uint64_t row = 0; !table.isEmpty() && row <= table.lastRow(); ++row)
+            all.push_back(table.cellText(row, 0));
+        return all;
+    };
+    const table::ColumnTable column(std::make_unique<PrefixTable>(prefixes),
+                                    PrefixTable::PrefixColumn);
+    ASSERT_EQ(column.columnCount(), 1U);
+    EXPECT_EQ(column.columns()[0], "网段");
+    EXPECT_EQ(lines(column), (std::vector<std::string>{"10.1.192.0/23", "2001:db8::/32"}));
+    EXPECT_EQ(lines(AclTable(prefixes, AclForm::HuaweiH3c)),
+              (std::vector<std::string>{"rule permit source 10.1.192.0 0.0.1.255",
+                                        "rule permit ipv6 source 2001:db8::/32"}));
+    EXPECT_EQ(
+        lines(AclTable(prefixes, AclForm::Cisco)),
+        (std::vector<std::string>{"permit 10.1.192.0 0.0.1.255", "permit ipv6 2001:db8::/32 any"}));
+    EXPECT_TRUE(AclTable(PrefixTable({}), AclForm::Cisco).isEmpty());
+
+    const std::vector<WrongEntry> wrong{{3, "10.1.300.0/24", "第3段 300 超出 0..255"},
+                                        {12, "foo", "foo 不是IP地址"}};
+    EXPECT_EQ(lines(WrongEntryTable(wrong)),
+              (std::vector<std::string>{"第 3 行 10.1.300.0/24：第3段 300 超出 0..255",
+                                        "第 12 行 foo：foo 不是IP地址"}));
+    EXPECT_TRUE(WrongEntryTable({}).isEmpty());
 }
 
 TEST(Pipeline, ReportsPerMilleUpToTheEndAndStopsWithoutLines)

@@ -6,10 +6,11 @@
 
 #include "../ListFixture.h"
 
+#include "core/plan/PlanCheckTable.h"
 #include "ui/plan/PlanInputModel.h"
-#include "ui/plan/PlanResultModel.h"
 #include "ui/plan/PlanWindow.h"
 #include "ui/shared/LargeTableView.h"
+#include "ui/shared/TableModel.h"
 
 #include <QAbstractItemView>
 #include <QInputMethodEvent>
@@ -107,6 +108,15 @@ protected:
     QString resultCell(int row, int column)
     {
         return resultsView()->model()->index(row, column).data().toString();
+    }
+    // The results' 说明 column, found by its header; -1 when they have none.
+    int reasonColumn()
+    {
+        const QAbstractItemModel *model = resultsView()->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->headerData(column, Qt::Horizontal).toString() == QStringLiteral("说明"))
+                return column;
+        return -1;
     }
     QStringList resultRow(int row)
     {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -67,6 +68,9 @@ private slots:
     void everyColumnWholeAtEverySize_data();
     void everyColumnWholeAtEverySize();
     void freeRowsAreReadable();
+    void rowsSetApartByColourAndTooltip_data();
+    void rowsSetApartByColourAndTooltip();
+    void selectionAndScrollStayAcrossRecomputes();
 
 private:
     // 192.168.1.0/24 with 50, 30, 10 and 2 hosts, typed in.
@@ -510,9 +514,9 @@ void PlanWindowTest::requestsThatDoNotFit()
     addRow(QStringLiteral("b"), QStringLiteral("100"));
     QCOMPARE(resultCell(0, 2), QStringLiteral("192.168.1.0/24"));
     QCOMPARE(resultCell(1, 2), QStringLiteral("放不下"));
-    QVERIFY(!resultCell(1, planWindow()->results()->reasonColumn()).isEmpty());
+    QVERIFY(!resultCell(1, reasonColumn()).isEmpty());
     QCOMPARE(resultsView()->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
-             resultCell(1, planWindow()->results()->reasonColumn()));
+             resultCell(1, reasonColumn()));
     const QString summary = planWindow()->summaryText();
     QVERIFY2(summary.contains(QStringLiteral("384")) && summary.contains(QStringLiteral("256")) &&
                  summary.contains(QStringLiteral("/23")),
@@ -528,12 +532,10 @@ void PlanWindowTest::wrongRowShowsItsReason()
     addRow(QStringLiteral("y"), QStringLiteral("0"));
     // The 子网 cell says that the row is wrong; why, whole in 说明.
     for (int row = 0; row < 3; ++row) {
-        QVERIFY2(!resultCell(row, planWindow()->results()->reasonColumn()).isEmpty(),
-                 qPrintable(resultRow(row).join(u'|')));
+        QVERIFY2(!resultCell(row, reasonColumn()).isEmpty(), qPrintable(resultRow(row).join(u'|')));
         QCOMPARE(resultCell(row, 2), QStringLiteral("有误"));
     }
-    QVERIFY(resultCell(0, planWindow()->results()->reasonColumn())
-                .contains(QStringLiteral("192.168.1.64/26")));
+    QVERIFY(resultCell(0, reasonColumn()).contains(QStringLiteral("192.168.1.64/26")));
     // A parent that is not a network leaves every row unplaced and says why.
     setParentText(QStringLiteral("192.168.1.5/24"));
     QVERIFY2(planWindow()->summaryText().contains(QStringLiteral("192.168.1.0/24")),
@@ -1029,6 +1031,100 @@ void PlanWindowTest::freeRowsAreReadable()
     QVERIFY2(contrast(text, base) >= 4.5, qPrintable(QString::number(contrast(text, base))));
     // Still told apart from the rows of the plan.
     QVERIFY(text != resultsView()->palette().color(QPalette::Text));
+}
+
+void PlanWindowTest::rowsSetApartByColourAndTooltip_data()
+{
+    QTest::addColumn<bool>("checking");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("kind"); // "plain", "problem" (dark red) or "spare" (a grey)
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("placed") << false << 0 << "plain"
+                            << "";
+    QTest::newRow("network in use") << false << 1 << "plain"
+                                    << "";
+    QTest::newRow("wrong value") << false << 2 << "problem"
+                                 << "主机数“abc”不是整数";
+    QTest::newRow("does not fit") << false << 3 << "problem"
+                                  << "需要 300 个可用地址，要 /23，比父网络 /24 大";
+    QTest::newRow("free block") << false << 5 << "spare"
+                                << "";
+    QTest::newRow("right answer") << true << 0 << "plain"
+                                  << "正确";
+    QTest::newRow("wrong answer") << true << 4 << "problem"
+                                  << "需要 10 个可用地址，/29 只有 6 个";
+}
+
+void PlanWindowTest::rowsSetApartByColourAndTooltip()
+{
+    QFETCH(bool, checking);
+    QFETCH(int, row);
+    QFETCH(QString, kind);
+    QFETCH(QString, tooltip);
+    QVERIFY(openPlan());
+    setParentText(QStringLiteral("192.168.1.0/24"));
+    planWindow()->pasteRows(QStringLiteral("a\t50\t192.168.1.0/26\n服务器\t192.168.1.64/26\t\n"
+                                           "x\tabc\t\n大\t300\t\nc\t10\t192.168.1.200/29\n"));
+    if (checking)
+        planControl<QCheckBox>("checkMode")->click();
+    const QAbstractItemModel *model = resultsView()->model();
+    const QVariant first = model->index(row, 0).data(Qt::ForegroundRole);
+    // The whole line in one colour and with one tooltip, its last cell too.
+    const QModelIndex last = model->index(row, model->columnCount() - 1);
+    QCOMPARE(last.data(Qt::ForegroundRole), first);
+    QCOMPARE(last.data(Qt::ToolTipRole).toString(), tooltip);
+    QCOMPARE(model->index(row, 0).data(Qt::ToolTipRole).toString(), tooltip);
+    if (kind == QStringLiteral("plain")) {
+        QVERIFY(!first.isValid());
+    } else if (kind == QStringLiteral("problem")) {
+        QCOMPARE(first.value<QBrush>().color(), QColor(Qt::darkRed));
+    } else {
+        const QColor grey = first.value<QBrush>().color();
+        QVERIFY(grey != resultsView()->palette().color(QPalette::Text));
+        QVERIFY(grey != QColor(Qt::darkRed));
+    }
+    if (checking || kind != QStringLiteral("problem"))
+        return;
+    // 说明 holds the reason whole; a copy puts it in 子网, where the commands put it.
+    QCOMPARE(resultCell(row, reasonColumn()), tooltip);
+    resultsView()->setFocus();
+    resultsView()->setCurrentRow(row);
+    QTest::keyClick(resultsView(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text().section(u'\n', 1, 1).section(u'\t', 2, 2),
+             row == 3 ? QStringLiteral("放不下") : tooltip);
+}
+
+// Every edit recomputes the plan; the result view stays where the user was in it. Another mode
+// is another table: nothing of it is selected.
+void PlanWindowTest::selectionAndScrollStayAcrossRecomputes()
+{
+    QVERIFY(openPlan());
+    setParentText(QStringLiteral("10.0.0.0/16"));
+    QString rows;
+    for (int i = 0; i < 80; ++i)
+        rows += QStringLiteral("r%1\t10\n").arg(i);
+    planWindow()->pasteRows(rows);
+    LargeTableView *view = resultsView();
+    QVERIFY(view->model()->rowCount() > 80);
+    view->setFocus();
+    view->setCurrentRow(60);
+    QScrollBar *scroll = view->verticalScrollBar();
+    scroll->setValue(45);
+    const int scrolled = scroll->value();
+    QVERIFY(scrolled > 0);
+    const int freeLines = view->model()->rowCount() - 80;
+
+    // More hosts in a row: the free blocks at the end change, lines come and go there.
+    typeCell(0, PlanInputModel::Value, QStringLiteral("1000"));
+    QVERIFY(view->model()->rowCount() - 80 != freeLines);
+    QCOMPARE(resultCell(0, 2), QStringLiteral("10.0.0.0/22"));
+    QCOMPARE(view->currentRow(), 60);
+    QCOMPARE(view->selectedRowSpans(), (QList<LargeTableView::RowSpan>{{60, 60}}));
+    QCOMPARE(scroll->value(), scrolled);
+
+    planControl<QCheckBox>("checkMode")->click();
+    QCOMPARE(view->model()->rowCount(), 80);
+    QVERIFY(view->selectedRowSpans().isEmpty());
 }
 
 TOLVANE_TEST_MAIN(PlanWindowTest)
