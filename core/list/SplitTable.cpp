@@ -93,19 +93,18 @@ std::size_t SplitTable::widestCell(int column) const
     }
 }
 
-char *SplitTable::writeRow(char *out, std::uint64_t row, char separator)
+char *SplitTable::writeRow(char *out, std::uint64_t row, const table::RowLayout &layout)
 {
     const IpPrefix shown = subnet(row);
-    out = std::to_chars(out, out + 20, row).ptr;
-    *out++ = separator;
-    out = put(out, prefixText(shown));
-    *out++ = separator;
-    out = put(out, canonicalText(shown.first()));
-    *out++ = separator;
-    out = put(out, canonicalText(shown.last()));
-    if (m_withCount) {
-        *out++ = separator;
-        out = put(out, m_count);
-    }
+    char *cell = out;
+    out = layout.endCell(cell, std::to_chars(cell, cell + 20, row).ptr, Index);
+    cell = out;
+    out = layout.endCell(cell, put(cell, prefixText(shown)), Subnet);
+    cell = out;
+    out = layout.endCell(cell, put(cell, canonicalText(shown.first())), First);
+    cell = out;
+    out = put(cell, canonicalText(shown.last()));
+    if (m_withCount)
+        out = put(layout.endCell(cell, out, Last), m_count);
     return out;
 }
