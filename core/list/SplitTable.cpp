@@ -96,15 +96,16 @@ std::size_t SplitTable::widestCell(int column) const
 char *SplitTable::writeRow(char *out, std::uint64_t row, const table::RowLayout &layout)
 {
     const IpPrefix shown = subnet(row);
-    char *cell = out;
-    out = layout.endCell(cell, std::to_chars(cell, cell + 20, row).ptr, Index);
-    cell = out;
-    out = layout.endCell(cell, put(cell, prefixText(shown)), Subnet);
-    cell = out;
-    out = layout.endCell(cell, put(cell, canonicalText(shown.first())), First);
-    cell = out;
-    out = put(cell, canonicalText(shown.last()));
-    if (m_withCount)
-        out = put(layout.endCell(cell, out, Last), m_count);
-    return out;
+    return layout.write(out, [&](char *cell, auto endCell) {
+        char *next = endCell(cell, std::to_chars(cell, cell + 20, row).ptr, Index);
+        cell = next;
+        next = endCell(cell, put(cell, prefixText(shown)), Subnet);
+        cell = next;
+        next = endCell(cell, put(cell, canonicalText(shown.first())), First);
+        cell = next;
+        next = put(cell, canonicalText(shown.last()));
+        if (m_withCount)
+            next = put(endCell(cell, next, Last), m_count);
+        return next;
+    });
 }

@@ -105,16 +105,17 @@ char *SubnetTable::writeRow(char *out, std::uint64_t index, const table::RowLayo
         end = writeNumber(m_hostsText.data(), m_list.hostsPerSubnet());
         m_hostsLength = static_cast<std::size_t>(end - m_hostsText.data());
     }
-    char *cell = out;
-    out = layout.endCell(cell, putIndex(cell, row.index), Index);
-    cell = out;
-    out = layout.endCell(cell, putKept(putDotted(cell, row.network), m_prefixText, m_prefixLength),
-                         Subnet);
-    cell = out;
-    out = layout.endCell(cell, putDotted(cell, row.first), First);
-    cell = out;
-    out = layout.endCell(cell, putDotted(cell, row.last), Last);
-    cell = out;
-    out = layout.endCell(cell, putDotted(cell, row.broadcast), Broadcast);
-    return putKept(out, m_hostsText, m_hostsLength);
+    return layout.write(out, [&](char *cell, auto endCell) {
+        char *next = endCell(cell, putIndex(cell, row.index), Index);
+        cell = next;
+        next = endCell(cell, putKept(putDotted(cell, row.network), m_prefixText, m_prefixLength),
+                       Subnet);
+        cell = next;
+        next = endCell(cell, putDotted(cell, row.first), First);
+        cell = next;
+        next = endCell(cell, putDotted(cell, row.last), Last);
+        cell = next;
+        next = endCell(cell, putDotted(cell, row.broadcast), Broadcast);
+        return putKept(next, m_hostsText, m_hostsLength);
+    });
 }

@@ -24,23 +24,29 @@ public:
     // ASCII, a column a byte).
     explicit RowLayout(std::span<const std::size_t> widths) : m_separator(' '), m_widths(widths) {}
 
-    bool padded() const { return !m_widths.empty(); }
-    // The separator; ' ' for padded rows.
-    char separator() const { return m_separator; }
-
-    // Ends the cell of `column` written at cell..end; returns where the next cell starts.
-    char *endCell(const char *cell, char *end, std::size_t column) const
+    // Writes one row through `cells(out, endCell)`, which puts its cells down from `out` and
+    // ends each but the last with `out = endCell(cell, out, column)` (`cell` where that cell
+    // starts); returns the row's end. `endCell` is made for the one kind of gap, so that the row
+    // is compiled once for each with no test between its cells.
+    template <typename Cells> char *write(char *out, Cells &&cells) const
     {
         if (m_widths.empty()) {
-            *end = m_separator;
-            return end + 1;
+            return cells(out, [separator = m_separator](const char *, char *end, std::size_t) {
+                *end = separator;
+                return end + 1;
+            });
         }
-        const auto length = static_cast<std::size_t>(end - cell);
-        const std::size_t width = m_widths[column];
-        const std::size_t pad = (length < width ? width - length : 0) + 2;
-        for (std::size_t done = 0; done < pad; done += Stride)
-            std::memcpy(end + done, Spaces.data(), Stride);
-        return end + pad;
+        char *row =
+            cells(out, [widths = m_widths](const char *cell, char *end, std::size_t column) {
+                const auto length = static_cast<std::size_t>(end - cell);
+                const std::size_t pad = (length < widths[column] ? widths[column] - length : 0) + 2;
+                for (std::size_t done = 0; done < pad; done += Stride)
+                    std::memcpy(end + done, Spaces.data(), Stride);
+                return end + pad;
+            });
+        while (row > out && row[-1] == ' ') // empty cells at the end leave no spaces
+            --row;
+        return row;
     }
 
 private:

@@ -52,10 +52,10 @@ public:
     // The most bytes writeRow() puts down for one unpadded row, spare bytes it may overwrite
     // included; 0 when the table has no fast path.
     virtual std::size_t maxRowBytes() const { return 0; }
-    // Writes the cells of `row` at `out`, each but the last ended by layout.endCell(), and returns
-    // the end of what it wrote. There is room for maxRowBytes() and whatever padding the layout
-    // adds. Writers call it for rows in ascending order, which lets a table keep text from one
-    // row to the next: it is not const, and a writer on a thread of its own works on a table of
+    // Writes the cells of `row` at `out` through layout.write(), which ends each but the last, and
+    // returns the end of what it wrote. There is room for maxRowBytes() and whatever padding the
+    // layout adds. Writers call it for rows in ascending order, which lets a table keep text from
+    // one row to the next: it is not const, and a writer on a thread of its own works on a table of
     // its own (a copy).
     virtual char *writeRow(char *out, std::uint64_t row, const RowLayout &layout)
     {

@@ -142,10 +142,7 @@ void TableWriter::appendRows(TextChunk &out, std::uint64_t first, std::uint64_t 
     // no check between them.
     char *at = out.reserve(m_rowBytes * (last - first + 1) + (terminal ? RowLayout::Stride : 0));
     for (std::uint64_t row = first;; ++row) {
-        char *const line = at;
         at = m_table.writeRow(at, row, layout);
-        while (terminal && at > line && at[-1] == ' ') // empty cells at the end leave no spaces
-            --at;
         if (m_style == Style::Csv)
             *at++ = '\r';
         *at++ = '\n';
