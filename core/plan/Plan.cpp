@@ -133,13 +133,13 @@ namespace {
 RowValue readCount(std::string_view text, std::uint64_t most, std::string_view what)
 {
     std::uint64_t count = 0;
+    bool wrapped = false; // past 2^64 - 1
     for (const char c : text) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (count > (most - digit) / 10)
-            return ValueError{std::string(what) + quotedText(text) + "超出 1.." +
-                              std::to_string(most)};
-        count = count * 10 + digit;
+        wrapped |= __builtin_mul_overflow(count, std::uint64_t{10}, &count);
+        wrapped |= __builtin_add_overflow(count, static_cast<std::uint64_t>(c - '0'), &count);
     }
+    if (wrapped || count > most)
+        return ValueError{std::string(what) + quotedText(text) + "超出 1.." + std::to_string(most)};
     if (count == 0)
         return ValueError{std::string(what) + "为 0，至少为 1"};
     return HostsValue{count};
