@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Prints the planner's and the commands' speed and memory figures:
 //   plan core  allocating 65,536 requests (what the planner window recomputes on every edit),
-//              a mixed plan around fixed rows, the check of a plan, the CSV of the result
+//              a mixed plan around fixed rows, the check of a plan, the CSV of the result, in
+//              processor time
 //   plan cli   `plan` of 65,536 requests of 200 hosts in 10.0.0.0/8 against `split 10.0.0.0/8
 //              24`, which prints as many rows, both --csv into /dev/null, in turns
 //   split      `split 10.0.0.0/8 32 --csv` (2^24 rows) into a file against the list window's
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <spawn.h>
@@ -49,13 +51,23 @@ double median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-template <typename Work> double medianMs(int runs, Work work)
+// This thread's processor time in milliseconds: other load on the shared machine stretches the
+// clock many times over, and the core's work runs on this thread alone.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The median processor time of `runs` runs of `work`.
+template <typename Work> double medianCpuMs(int runs, Work work)
 {
     std::vector<double> samples;
     for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
+        const double start = threadCpuMs();
         work();
-        samples.push_back(milliseconds(Clock::now() - start));
+        samples.push_back(threadCpuMs() - start);
     }
     return median(samples);
 }
@@ -91,19 +103,20 @@ void coreFigures()
 {
     const Plan uniform = uniformPlan(), mixed = mixedPlan();
     std::size_t sink = 0;
-    const double plain = medianMs(21, [&] { sink += allocatePlan(uniform).free.size(); });
-    const double around = medianMs(21, [&] { sink += allocatePlan(mixed).free.size(); });
-    const double check = medianMs(11, [&] { sink += checkPlan(mixed).right; });
+    const double plain = medianCpuMs(21, [&] { sink += allocatePlan(uniform).free.size(); });
+    const double around = medianCpuMs(21, [&] { sink += allocatePlan(mixed).free.size(); });
+    const double check = medianCpuMs(11, [&] { sink += checkPlan(mixed).right; });
     const PlanResult result = allocatePlan(uniform);
-    const double csv = medianMs(11, [&] {
+    const double csv = medianCpuMs(11, [&] {
         PlanResultTable lines(uniform, result);
         std::ostringstream out;
         table::writeTable(out, lines, table::Style::Csv);
         sink += out.str().size();
     });
     std::printf(
-        "plan core 65,536 requests of 200 hosts: allocation %.1f ms; mixed with 1,024 fixed "
-        "rows %.1f ms; check %.1f ms; CSV of the result %.1f ms (frame 16.7 ms) (%zu)\n",
+        "plan core 65,536 requests of 200 hosts, processor time: allocation %.2f ms; mixed with "
+        "1,024 fixed rows %.2f ms; check %.1f ms; CSV of the result %.1f ms (frame 16.7 ms) "
+        "(%zu)\n",
         plain, around, check, csv, sink % 2);
 }
 

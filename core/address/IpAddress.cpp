@@ -39,7 +39,7 @@ IpAddress nextNetwork(IpAddress network, int length)
 
 bool IpPrefix::contains(IpAddress address) const
 {
-    return address.family == family() && withHostBitsCleared(address, m_length) == m_network;
+    return address.family == family() && withHostBitsCleared(address, m_length) == network();
 }
 
 std::string powerOfTwoText(int exponent)

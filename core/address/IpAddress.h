@@ -104,19 +104,24 @@ class IpPrefix
 public:
     // The prefix of `length` bits that holds `address`; `length` must be within 0..width.
     IpPrefix(IpAddress address, int length)
-        : m_network(withHostBitsCleared(address, length)), m_length(length)
-    {}
+    {
+        const IpAddress network = withHostBitsCleared(address, length);
+        m_high = network.high;
+        m_low = network.low;
+        m_family = network.family;
+        m_length = static_cast<std::uint8_t>(length);
+    }
 
-    IpAddress network() const { return m_network; }
+    IpAddress network() const { return {m_high, m_low, m_family}; }
     int length() const { return m_length; }
-    Family family() const { return m_network.family; }
-    IpAddress first() const { return m_network; }
-    IpAddress last() const { return withHostBitsSet(m_network, m_length); }
+    Family family() const { return m_family; }
+    IpAddress first() const { return network(); }
+    IpAddress last() const { return withHostBitsSet(network(), m_length); }
     bool contains(IpAddress address) const;
     // Whether every address of `other` is in this prefix; prefixes of two families never are.
     bool contains(const IpPrefix &other) const
     {
-        return other.m_length >= m_length && contains(other.m_network);
+        return other.m_length >= m_length && contains(other.network());
     }
     // Whether the two share an address: aligned blocks only do when one holds the other.
     bool overlaps(const IpPrefix &other) const { return contains(other) || other.contains(*this); }
@@ -124,8 +129,12 @@ public:
     bool operator==(const IpPrefix &) const = default;
 
 private:
-    IpAddress m_network;
-    int m_length;
+    // The network's halves and family, and the length beside the family: 24 bytes where an
+    // IpAddress and an int take 32. Plans and summaries keep one per row, millions at a time.
+    std::uint64_t m_high = 0;
+    std::uint64_t m_low = 0;
+    Family m_family = Family::V6;
+    std::uint8_t m_length = 0;
 };
 
 // 2^exponent in decimal, exactly, for exponents 0..128: "340282366920938463463374607431768211456".

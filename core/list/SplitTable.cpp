@@ -93,19 +93,19 @@ std::size_t SplitTable::widestCell(int column) const
     }
 }
 
-char *SplitTable::writeRow(char *out, std::uint64_t row, char separator)
+char *SplitTable::writeRow(char *out, std::uint64_t row, const table::RowLayout &layout)
 {
     const IpPrefix shown = subnet(row);
-    out = std::to_chars(out, out + 20, row).ptr;
-    *out++ = separator;
-    out = put(out, prefixText(shown));
-    *out++ = separator;
-    out = put(out, canonicalText(shown.first()));
-    *out++ = separator;
-    out = put(out, canonicalText(shown.last()));
-    if (m_withCount) {
-        *out++ = separator;
-        out = put(out, m_count);
-    }
-    return out;
+    return layout.write(out, [&](char *cell, auto endCell) {
+        char *next = endCell(cell, std::to_chars(cell, cell + 20, row).ptr, Index);
+        cell = next;
+        next = endCell(cell, put(cell, prefixText(shown)), Subnet);
+        cell = next;
+        next = endCell(cell, put(cell, canonicalText(shown.first())), First);
+        cell = next;
+        next = put(cell, canonicalText(shown.last()));
+        if (m_withCount)
+            next = put(endCell(cell, next, Last), m_count);
+        return next;
+    });
 }

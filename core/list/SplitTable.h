@@ -28,7 +28,7 @@ public:
 
     bool plainCells() const override { return true; }
     std::size_t maxRowBytes() const override { return MaxRowBytes; }
-    char *writeRow(char *out, std::uint64_t row, char separator) override;
+    char *writeRow(char *out, std::uint64_t row, const table::RowLayout &layout) override;
     // The last subnet's cells are the widest: its groups are the highest of the split.
     std::size_t widestCell(int column) const override;
 

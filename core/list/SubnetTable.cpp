@@ -97,29 +97,30 @@ char *SubnetTable::putKept(char *out, const std::array<char, 24> &text, std::siz
     return out + length;
 }
 
-char *SubnetTable::writeRow(char *out, std::uint64_t index, char separator)
+char *SubnetTable::writeRow(char *out, std::uint64_t index, const table::RowLayout &layout)
 {
+    using namespace subnet_columns;
     const SubnetRow row = m_list.row(static_cast<std::uint32_t>(index));
-    if (separator != m_separator) {
+    if (m_prefixLength == 0) {
         // Every row of the list has the same prefix and host count.
-        m_separator = separator;
         m_prefixText[0] = '/';
         char *end =
             writeNumber(m_prefixText.data() + 1, static_cast<std::uint64_t>(m_list.prefix()));
-        *end++ = separator;
         m_prefixLength = static_cast<std::size_t>(end - m_prefixText.data());
-        m_hostsText[0] = separator;
-        end = writeNumber(m_hostsText.data() + 1, m_list.hostsPerSubnet());
+        end = writeNumber(m_hostsText.data(), m_list.hostsPerSubnet());
         m_hostsLength = static_cast<std::size_t>(end - m_hostsText.data());
     }
-    out = putIndex(out, row.index);
-    *out++ = separator;
-    out = putDotted(out, row.network);
-    out = putKept(out, m_prefixText, m_prefixLength);
-    out = putDotted(out, row.first);
-    *out++ = separator;
-    out = putDotted(out, row.last);
-    *out++ = separator;
-    out = putDotted(out, row.broadcast);
-    return putKept(out, m_hostsText, m_hostsLength);
+    return layout.write(out, [&](char *cell, auto endCell) {
+        char *next = endCell(cell, putIndex(cell, row.index), Index);
+        cell = next;
+        next = endCell(cell, putKept(putDotted(cell, row.network), m_prefixText, m_prefixLength),
+                       Subnet);
+        cell = next;
+        next = endCell(cell, putDotted(cell, row.first), First);
+        cell = next;
+        next = endCell(cell, putDotted(cell, row.last), Last);
+        cell = next;
+        next = endCell(cell, putDotted(cell, row.broadcast), Broadcast);
+        return putKept(next, m_hostsText, m_hostsLength);
+    });
 }

@@ -29,7 +29,7 @@ public:
 
     bool plainCells() const override { return true; }
     std::size_t maxRowBytes() const override { return MaxRowBytes; }
-    char *writeRow(char *out, std::uint64_t row, char separator) override;
+    char *writeRow(char *out, std::uint64_t row, const table::RowLayout &layout) override;
     // The last row has the widest cells: each of its octets is the highest in the block.
     std::size_t widestCell(int column) const override;
 
@@ -53,8 +53,7 @@ private:
     std::uint32_t m_index = ~std::uint32_t{0};
     std::array<char, 24> m_indexText{};
     std::size_t m_indexLength = 0;
-    // "/prefix," and ",hosts" are the same in every row of a list, for one separator.
-    char m_separator = '\0';
+    // "/prefix" and the host count are the same in every row of a list; written at the first.
     std::array<char, 24> m_prefixText{}, m_hostsText{};
     std::size_t m_prefixLength = 0, m_hostsLength = 0;
 };

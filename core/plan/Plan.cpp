@@ -130,19 +130,19 @@ std::variant<IpPrefix, BlockError> readParent(std::string_view text)
 namespace {
 
 // A whole number of 1..`most`, or why not; `what` names it in the reason ("主机数").
-std::variant<std::uint64_t, ValueError> readCount(std::string_view text, std::uint64_t most,
-                                                  const std::string &what)
+RowValue readCount(std::string_view text, std::uint64_t most, std::string_view what)
 {
     std::uint64_t count = 0;
+    bool wrapped = false; // past 2^64 - 1
     for (const char c : text) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (count > (most - digit) / 10)
-            return ValueError{what + quotedText(text) + "超出 1.." + std::to_string(most)};
-        count = count * 10 + digit;
+        wrapped |= __builtin_mul_overflow(count, std::uint64_t{10}, &count);
+        wrapped |= __builtin_add_overflow(count, static_cast<std::uint64_t>(c - '0'), &count);
     }
+    if (wrapped || count > most)
+        return ValueError{std::string(what) + quotedText(text) + "超出 1.." + std::to_string(most)};
     if (count == 0)
-        return ValueError{what + "为 0，至少为 1"};
-    return count;
+        return ValueError{std::string(what) + "为 0，至少为 1"};
+    return HostsValue{count};
 }
 
 RowValue readIpv4Value(std::string_view text)
@@ -196,12 +196,8 @@ RowValue readRowValue(std::string_view text, Family family)
     if (text.empty())
         return EmptyValue{};
     const bool v6 = family == Family::V6;
-    if (std::all_of(text.begin(), text.end(), isDigit)) {
-        auto count = readCount(text, v6 ? MaxSubnets : MaxHosts, v6 ? "子网数" : "主机数");
-        if (auto *error = std::get_if<ValueError>(&count))
-            return std::move(*error);
-        return HostsValue{std::get<std::uint64_t>(count)};
-    }
+    if (std::all_of(text.begin(), text.end(), isDigit))
+        return readCount(text, v6 ? MaxSubnets : MaxHosts, v6 ? "子网数" : "主机数");
     if (text.size() > 1 && text.front() == '-' &&
         std::all_of(text.begin() + 1, text.end(), isDigit))
         return ValueError{(v6 ? "子网数" : "主机数") + quotedText(text) + "不能为负"};

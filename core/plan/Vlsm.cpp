@@ -279,7 +279,8 @@ void sizeRequest(RowResult &row, const RowValue &value, Family family, const Pla
 // Places the requests, largest first, in the space the fixed rows leave in the parent, and
 // keeps what is left as the result's free blocks.
 template <typename Space>
-void placeRequests(PlanResult &result, const FixedRows &fixed, std::vector<Request> requests)
+void placeRequests(PlanResult &result, const FixedRows &fixed,
+                   const std::vector<Request> &requestsInRowOrder)
 {
     using Word = typename Space::Word;
     const IpPrefix &parent = *result.parent;
@@ -299,7 +300,7 @@ void placeRequests(PlanResult &result, const FixedRows &fixed, std::vector<Reque
     if (next)
         free.addRange(*next, parentLast);
 
-    requests = largestFirst(requests);
+    const std::vector<Request> requests = largestFirst(requestsInRowOrder);
     // Where each request goes, by row: a small array written in the order of sizes, then the
     // large rows once in their own order, rather than the rows at random.
     std::vector<std::optional<Word>> placed(result.rows.size());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/table/RowLayout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -60,17 +62,18 @@ public:
     // comma, a quote, a tab or a line break (addresses and numbers) says so; a writer then puts
     // its cells down with writeRow(), quotes nothing and pads a terminal column a byte a column.
     virtual bool plainCells() const { return false; }
-    // The most bytes writeRow() puts down for one row, spare bytes it may overwrite included;
-    // 0 when the table has no fast path.
+    // The most bytes writeRow() puts down for one unpadded row, spare bytes it may overwrite
+    // included; 0 when the table has no fast path.
     virtual std::size_t maxRowBytes() const { return 0; }
-    // Writes the cells of `row` at `out` (room for maxRowBytes()), `separator` between them and
-    // nothing after the last, and returns the end of what it wrote. Writers call it for rows in
-    // ascending order, which lets a table keep text from one row to the next: it is not const,
-    // and a writer on a thread of its own works on a table of its own (a copy).
-    virtual char *writeRow(char *out, std::uint64_t row, char separator)
+    // Writes the cells of `row` at `out` through layout.write(), which ends each but the last, and
+    // returns the end of what it wrote. There is room for maxRowBytes() and whatever padding the
+    // layout adds. Writers call it for rows in ascending order, which lets a table keep text from
+    // one row to the next: it is not const, and a writer on a thread of its own works on a table of
+    // its own (a copy).
+    virtual char *writeRow(char *out, std::uint64_t row, const RowLayout &layout)
     {
         (void)row;
-        (void)separator;
+        (void)layout;
         return out;
     }
 

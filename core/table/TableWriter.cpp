@@ -4,7 +4,6 @@
 #include "core/text/DisplayWidth.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <ostream>
 
@@ -14,14 +13,6 @@ namespace {
 
 // The rows go out in chunks of this many bytes.
 constexpr std::size_t ChunkBytes = std::size_t{1} << 18;
-
-// Cells of plain rows are copied and padded in strides of this many bytes.
-constexpr std::size_t Stride = 32;
-constexpr std::array<char, Stride> Spaces = [] {
-    std::array<char, Stride> spaces{};
-    spaces.fill(' ');
-    return spaces;
-}();
 
 constexpr std::string_view lineEnd(Style style)
 {
@@ -137,82 +128,34 @@ void TableWriter::appendHeader(TextChunk &out) const
 
 void TableWriter::appendRows(TextChunk &out, std::uint64_t first, std::uint64_t last)
 {
-    if (m_fast && m_style != Style::Terminal) {
-        // Room for every row at once: the rows go down with no check between them.
-        char *at = out.reserve((m_table.maxRowBytes() + 2) * (last - first + 1));
+    if (!m_fast) {
         for (std::uint64_t row = first;; ++row) {
-            at = m_table.writeRow(at, row, separator(m_style));
-            if (m_style == Style::Csv)
-                *at++ = '\r';
-            *at++ = '\n';
+            appendCells(out, row);
             if (row == last)
                 break;
         }
-        out.setEnd(at);
         return;
     }
-    if (m_fast) {
-        appendPaddedRows(out, first, last);
-        return;
-    }
+    const bool terminal = m_style == Style::Terminal;
+    const RowLayout layout = terminal ? RowLayout(m_widths) : RowLayout(separator(m_style));
+    // Room for every row at once, and for the spare bytes of the last pad: the rows go down with
+    // no check between them.
+    char *at = out.reserve(m_rowBytes * (last - first + 1) + (terminal ? RowLayout::Stride : 0));
     for (std::uint64_t row = first;; ++row) {
-        appendCells(out, row);
+        at = m_table.writeRow(at, row, layout);
+        if (m_style == Style::Csv)
+            *at++ = '\r';
+        *at++ = '\n';
         if (row == last)
             break;
     }
+    out.setEnd(at);
 }
 
 std::size_t TableWriter::rowsPerBatch() const
 {
     constexpr std::size_t BatchBytes = std::size_t{1} << 16;
     return m_fast ? std::max<std::size_t>(BatchBytes / maxRowBytes(), 1) : 1;
-}
-
-void TableWriter::appendPaddedRows(TextChunk &out, std::uint64_t first, std::uint64_t last)
-{
-    // Plain cells are ASCII and hold no tab. The rows are written first, with tabs between
-    // their cells, then each cell is copied to its column: reading back a row just written
-    // would wait for the writes to land, a batch later they have. Copies and pads go in strides
-    // of a fixed size, which the compiler makes a few moves each: their spare bytes are
-    // overwritten by the next cell, or lie past the row's end.
-    const auto rows = static_cast<std::size_t>(last - first + 1);
-    m_rowEnds.clear();
-    m_row.clear();
-    char *written = m_row.reserve(rows * m_table.maxRowBytes() + Stride);
-    for (std::uint64_t row = first;; ++row) {
-        written = m_table.writeRow(written, row, '\t');
-        m_rowEnds.push_back(written);
-        if (row == last)
-            break;
-    }
-    char *const start = out.reserve(rows * m_rowBytes + Stride);
-    char *at = start;
-    const char *cell = m_row.data();
-    for (const char *const end : m_rowEnds) {
-        char *const line = at;
-        for (std::size_t column = 0;; ++column) {
-            const char *tab = static_cast<const char *>(
-                std::memchr(cell, '\t', static_cast<std::size_t>(end - cell)));
-            if (!tab || column + 1 == m_widths.size())
-                tab = end;
-            const auto length = static_cast<std::size_t>(tab - cell);
-            for (std::size_t done = 0; done < length; done += Stride)
-                std::memcpy(at + done, cell + done, Stride);
-            at += length;
-            cell = tab + 1;
-            if (tab == end)
-                break;
-            const std::size_t pad = (length < m_widths[column] ? m_widths[column] - length : 0) + 2;
-            for (std::size_t done = 0; done < pad; done += Stride)
-                std::memcpy(at + done, Spaces.data(), Stride);
-            at += pad;
-        }
-        while (at > line && at[-1] == ' ') // empty cells at the end leave no spaces
-            --at;
-        *at++ = '\n';
-        cell = end;
-    }
-    out.setEnd(at);
 }
 
 void TableWriter::appendCells(TextChunk &out, std::uint64_t row)

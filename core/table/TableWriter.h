@@ -15,7 +15,8 @@
 // The one writer of tables: CSV records (RFC 4180, CRLF) for files and commands, tab-separated
 // lines for the clipboard, and a terminal table whose columns are padded by display width.
 // Tables with plain cells go down through their writeRow() fast path, a row at a time straight
-// into the output buffer; the others cell by cell, quoted where CSV needs it.
+// into the output buffer, padded as they are written; the others cell by cell, quoted where CSV
+// needs it.
 namespace table {
 
 enum class Style { Csv, Tsv, Terminal };
@@ -80,7 +81,6 @@ public:
     std::size_t rowsPerBatch() const;
 
 private:
-    void appendPaddedRows(TextChunk &out, std::uint64_t first, std::uint64_t last);
     void appendCells(TextChunk &out, std::uint64_t row);
     void appendTerminalLine(TextChunk &out, const std::vector<std::string_view> &cells) const;
 
@@ -90,8 +90,6 @@ private:
     std::vector<std::size_t> m_widths; // terminal columns
     std::size_t m_rowBytes = 0;        // maxRowBytes()
     std::string m_cell;                // one cell, reused
-    TextChunk m_row;                   // plain rows before they are padded, reused
-    std::vector<char *> m_rowEnds;     // where each of them ends in m_row
     std::vector<std::string_view> m_cells;
 };
 

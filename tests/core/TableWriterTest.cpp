@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <sstream>
 #include <string>
@@ -161,6 +163,53 @@ TEST(TableWriterTest, FastRowsReadAsTheirCells)
         SplitTable split(IpPrefix(address, parent), length, true);
         check(split, std::string(text) + "/" + std::to_string(parent));
     }
+}
+
+// Plain cells with a fast row writer, for what the lists never have: a column far wider than
+// its cell (a pad of several strides) and empty cells at the end of a row.
+class PlainRows final : public table::Table
+{
+public:
+    explicit PlainRows(std::vector<std::vector<std::string>> rows) : m_rows(std::move(rows)) {}
+    std::span<const std::string_view> columns() const override { return Names; }
+    bool isEmpty() const override { return m_rows.empty(); }
+    std::uint64_t lastRow() const override { return m_rows.size() - 1; }
+    void appendCell(std::string &out, std::uint64_t row, int column) const override
+    {
+        out += m_rows[row][static_cast<std::size_t>(column)];
+    }
+    bool plainCells() const override { return true; }
+    std::size_t maxRowBytes() const override { return 3 * 80; }
+    char *writeRow(char *out, std::uint64_t row, const table::RowLayout &layout) override
+    {
+        const auto &cells = m_rows[row];
+        const auto put = [](char *at, const std::string &text) {
+            return std::copy(text.begin(), text.end(), at);
+        };
+        return layout.write(out, [&](char *cell, auto endCell) {
+            char *next = endCell(cell, put(cell, cells[0]), 0);
+            next = endCell(next, put(next, cells[1]), 1);
+            return put(next, cells[2]);
+        });
+    }
+
+private:
+    static constexpr std::array<std::string_view, 3> Names{"a", "b", "c"};
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+TEST(TableWriterTest, PaddedFastRowsOfAnyWidth)
+{
+    const std::string wide(75, 'w');
+    PlainRows fast({{"1", wide, ""}, {wide, "", ""}, {"", "2", "3"}, {"", "", ""}});
+    for (const Style style : {Style::Csv, Style::Tsv, Style::Terminal}) {
+        CellByCell cells(fast);
+        EXPECT_EQ(written(fast, style), written(cells, style)) << static_cast<int>(style);
+    }
+    EXPECT_EQ(written(fast, Style::Terminal),
+              "a" + std::string(75 + 1, ' ') + "b" + std::string(75 + 1, ' ') + "c\n" + "1" +
+                  std::string(75 + 1, ' ') + wide + "\n" + wide + "\n" + std::string(77, ' ') +
+                  "2" + std::string(76, ' ') + "3\n\n");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include "core/table/Table.h"
+#include "ui/ipv6/Ipv6Window.h"
 #include "ui/shared/LargeTableView.h"
 #include "ui/summary/BinaryView.h"
 #include "ui/summary/DocumentReader.h"
@@ -70,7 +71,8 @@ private slots:
     void copyButtonCopiesTheWholeResult();
     void paneKeepsWhatItsTableReads();
     void aclChooser();
-    void ipv6RowLeavesTheMainWindow();
+    void ipv6RowOpensTheIpv6Window_data();
+    void ipv6RowOpensTheIpv6Window();
     void wildcardCheck_data();
     void wildcardCheck();
     void openReadsAFile();
@@ -635,19 +637,48 @@ void SummaryWindowTest::binaryViewIsIpv4Only()
         QStringLiteral("只以二进制显示 IPv4")));
 }
 
-// The main window is IPv4: an IPv6 row leaves it as it was and says where to look instead.
-void SummaryWindowTest::ipv6RowLeavesTheMainWindow()
+void SummaryWindowTest::ipv6RowOpensTheIpv6Window_data()
 {
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<bool>("enter");          // Enter on the current row, or a double click
+    QTest::addColumn<QString>("shownBefore"); // in an IPv6 window already open, or none
+    QTest::newRow("exact merge, double click") << "exactPane" << false << QString();
+    QTest::newRow("ACL line, Enter, window open on another address")
+        << "aclPane" << true << "fe80::1/64";
+}
+
+// The main window is IPv4: an IPv6 row leaves it as it was and opens in the IPv6 window.
+void SummaryWindowTest::ipv6RowOpensTheIpv6Window()
+{
+    QFETCH(QString, pane);
+    QFETCH(bool, enter);
+    QFETCH(QString, shownBefore);
+    if (!shownBefore.isEmpty()) {
+        Ipv6Window::showFor(form())
+            ->findChild<QLineEdit *>(QStringLiteral("address"))
+            ->setText(shownBefore);
+    }
     QVERIFY(openSummary());
     type(QStringLiteral("10.1.192.0/24\n2001:db8::/32"));
     QVERIFY(waitForResults());
     const int before = form().prefixLength();
-    doubleClick(pane(QStringLiteral("exactPane"))->view(), 1);
+    LargeTableView *view = this->pane(pane)->view();
+    if (enter) {
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+    } else {
+        doubleClick(view, 1);
+    }
     QCOMPARE(form().prefixLength(), before);
-    QVERIFY(summaryWindow()
-                ->findChild<QLabel *>(QStringLiteral("status"))
-                ->text()
-                .contains(QStringLiteral("2001:db8::/32 可在“IPv6 子网”窗口中查看")));
+    auto *window = form().findChild<Ipv6Window *>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("address"))->text(),
+             QStringLiteral("2001:db8::/32"));
+    QCOMPARE(window->findChild<QSpinBox *>(QStringLiteral("prefix"))->value(), 32);
+    QVERIFY(window->resultsText().contains(QStringLiteral("2001:db8::")));
+    // An IPv4 row of the same list still sets the main window.
+    doubleClick(view, 0);
+    QCOMPARE(form().prefixLength(), 24);
 }
 
 void SummaryWindowTest::wildcardCheck_data()

@@ -259,6 +259,11 @@ Ipv6Window *Ipv6Window::showFor(TForm1 &form)
     return showOwnWindow<Ipv6Window>(form);
 }
 
+void Ipv6Window::showPrefix(const IpPrefix &prefix)
+{
+    m_input->setText(fromUtf8(prefixText(prefix))); // read as a typed text is
+}
+
 void Ipv6Window::addressEdited()
 {
     const QString text = m_input->text();

@@ -36,6 +36,8 @@ public:
 
     // Opens the window of `form` (made on first use), raised and active.
     static Ipv6Window *showFor(TForm1 &form);
+    // Shows `prefix` as if it had been typed: its network and length in the input.
+    void showPrefix(const IpPrefix &prefix);
 
     // The fields as "名称：值" lines, as "复制全部结果" copies them.
     QString resultsText() const;

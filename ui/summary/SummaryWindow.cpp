@@ -7,6 +7,7 @@
 #include "core/summary/SummaryTable.h"
 #include "core/summary/Wildcard.h"
 #include "core/table/ColumnTable.h"
+#include "ui/ipv6/Ipv6Window.h"
 #include "ui/main/Unit1.h"
 #include "ui/shared/Manual.h"
 #include "ui/shared/OwnWindow.h"
@@ -717,9 +718,8 @@ void SummaryWindow::clearResults()
 void SummaryWindow::applyBlock(const IpPrefix &block)
 {
     if (block.family() == Family::V6) {
-        QApplication::beep();
-        m_status->setText(QStringLiteral("主窗口只显示 IPv4；%1 可在“IPv6 子网”窗口中查看。")
-                              .arg(blockText(block)));
+        // The main window is IPv4: an IPv6 block opens in the IPv6 window.
+        Ipv6Window::showFor(m_form)->showPrefix(block);
         return;
     }
     // The main window's prefix runs from 1 to 32.

@@ -37,9 +37,9 @@ class WildcardPanel;
 // to: the exact merge (精确汇总), one covering block (汇总为一条) and at most K blocks (最多 K 条),
 // each summary with the blocks it absorbs; the inputs in binary with the common prefix
 // marked; the exact merge as ACL lines; a wildcard check. Results follow every edit; the work
-// runs on a worker thread with progress and cancel. Double click on a block sets the main
-// window to it. One per main window, non-modal, closed by Esc or Ctrl+W; closing hides it
-// with its input, so that it opens again as it was.
+// runs on a worker thread with progress and cancel. Double click or Enter on a block sets the
+// main window to it, or opens an IPv6 one in the IPv6 window. One per main window, non-modal,
+// closed by Esc or Ctrl+W; closing hides it with its input, so that it opens again as it was.
 class SummaryWindow : public QWidget
 {
     Q_OBJECT

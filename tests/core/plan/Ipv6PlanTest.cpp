@@ -8,25 +8,17 @@
 #include "core/plan/PlanFile.h"
 #include "core/plan/PlanTable.h"
 #include "core/plan/Vlsm.h"
-#include "core/table/TableWriter.h"
+
+#include "PlanText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-Plan planOf(std::string parent, std::vector<std::string> values, PlanOptions options = {})
-{
-    Plan plan{std::move(parent), options, {}};
-    for (std::string &value : values)
-        plan.rows.push_back({"", std::move(value), ""});
-    return plan;
-}
 
 PlanOptions growth(int percent)
 {
@@ -187,20 +179,18 @@ TEST(Ipv6PlanTest, CsvEchoesTheRequestsAsGiven)
     Plan plan = planOf("2001:db8::/60", {" 3 ", "/62", "2001:DB8:0:8::/62", "x,y", "/56"});
     plan.rows[0].name = "总部";
     const PlanResult result = allocatePlan(plan);
-    PlanResultTable lines(plan, result, rowsByAddress(result));
-    std::ostringstream csv;
-    table::writeTable(csv, lines, table::Style::Csv);
-    EXPECT_EQ(csv.str(), "名称,请求,子网,第一个地址,最后一个地址,地址数\r\n"
-                         "总部,3,2001:db8::/62,2001:db8::,2001:db8:0:3:ffff:ffff:ffff:ffff,"
-                         "73786976294838206464\r\n"
-                         ",/62,2001:db8:0:4::/62,2001:db8:0:4::,2001:db8:0:7:ffff:ffff:ffff:ffff,"
-                         "73786976294838206464\r\n"
-                         ",2001:DB8:0:8::/62,2001:db8:0:8::/62,2001:db8:0:8::,"
-                         "2001:db8:0:b:ffff:ffff:ffff:ffff,73786976294838206464\r\n"
-                         ",\"x,y\",\"子网数“x,y”不是整数，也不是 /长度\",,,\r\n"
-                         ",/56,放不下,,,\r\n"
-                         "空闲,,2001:db8:0:c::/62,2001:db8:0:c::,2001:db8:0:f:ffff:ffff:ffff:ffff,"
-                         "73786976294838206464\r\n");
+    EXPECT_EQ(resultCsv(plan, result, rowsByAddress(result)),
+              "名称,请求,子网,第一个地址,最后一个地址,地址数\r\n"
+              "总部,3,2001:db8::/62,2001:db8::,2001:db8:0:3:ffff:ffff:ffff:ffff,"
+              "73786976294838206464\r\n"
+              ",/62,2001:db8:0:4::/62,2001:db8:0:4::,2001:db8:0:7:ffff:ffff:ffff:ffff,"
+              "73786976294838206464\r\n"
+              ",2001:DB8:0:8::/62,2001:db8:0:8::/62,2001:db8:0:8::,"
+              "2001:db8:0:b:ffff:ffff:ffff:ffff,73786976294838206464\r\n"
+              ",\"x,y\",\"子网数“x,y”不是整数，也不是 /长度\",,,\r\n"
+              ",/56,放不下,,,\r\n"
+              "空闲,,2001:db8:0:c::/62,2001:db8:0:c::,2001:db8:0:f:ffff:ffff:ffff:ffff,"
+              "73786976294838206464\r\n");
 }
 
 struct VerdictCase {

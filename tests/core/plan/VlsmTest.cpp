@@ -9,24 +9,17 @@
 #include "core/plan/Sizing.h"
 #include "core/table/TableWriter.h"
 
+#include "PlanText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-Plan planOf(std::string parent, std::vector<std::string> values, PlanOptions options = {})
-{
-    Plan plan{std::move(parent), options, {}};
-    for (std::string &value : values)
-        plan.rows.push_back({"", std::move(value), ""});
-    return plan;
-}
 
 // Each row's 子网 cell, then "空闲 <block>" for each free block.
 std::vector<std::string> subnets(const Plan &plan, const PlanResult &result)
@@ -218,18 +211,17 @@ TEST(ResultTableTest, CsvHasEveryColumnAndQuotesNames)
     Plan plan = planOf("192.168.1.0/24", {"50", "300"});
     plan.rows[0].name = "销售部, \"一\"";
     const PlanResult result = allocatePlan(plan);
+    EXPECT_EQ(resultCsv(plan, result),
+              "名称,需要主机数,子网,子网掩码,第一个可用地址,最后一个可用地址,广播地址,"
+              "可用主机数,未用\r\n"
+              "\"销售部, \"\"一\"\"\",50,192.168.1.0/26,255.255.255.192,192.168.1.1,"
+              "192.168.1.62,192.168.1.63,62,12\r\n"
+              ",300,放不下,,,,,,\r\n"
+              "空闲,,192.168.1.64/26,255.255.255.192,192.168.1.65,192.168.1.126,"
+              "192.168.1.127,62,\r\n"
+              "空闲,,192.168.1.128/25,255.255.255.128,192.168.1.129,192.168.1.254,"
+              "192.168.1.255,126,\r\n");
     PlanResultTable lines(plan, result);
-    std::ostringstream csv;
-    table::writeTable(csv, lines, table::Style::Csv);
-    EXPECT_EQ(csv.str(), "名称,需要主机数,子网,子网掩码,第一个可用地址,最后一个可用地址,广播地址,"
-                         "可用主机数,未用\r\n"
-                         "\"销售部, \"\"一\"\"\",50,192.168.1.0/26,255.255.255.192,192.168.1.1,"
-                         "192.168.1.62,192.168.1.63,62,12\r\n"
-                         ",300,放不下,,,,,,\r\n"
-                         "空闲,,192.168.1.64/26,255.255.255.192,192.168.1.65,192.168.1.126,"
-                         "192.168.1.127,62,\r\n"
-                         "空闲,,192.168.1.128/25,255.255.255.128,192.168.1.129,192.168.1.254,"
-                         "192.168.1.255,126,\r\n");
     EXPECT_EQ(table::tableText(lines, table::Style::Tsv, {{0, 0}}),
               "名称\t需要主机数\t子网\t子网掩码\t第一个可用地址\t最后一个可用地址\t广播地址\t"
               "可用主机数\t未用\n"
