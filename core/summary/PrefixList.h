@@ -11,9 +11,10 @@
 #include <vector>
 
 // Lists of prefixes as the summaries keep them: each family apart in its own word, so that an
-// IPv4 block takes 8 bytes rather than the 32 of an IpPrefix. A million blocks absorbed by a
-// summary are what this saves. Readers get each prefix as an IpPrefix, by value, the IPv4
-// ones first.
+// IPv4 block takes 8 bytes rather than the 32 of an IpPrefix (a summary may absorb most of a
+// million blocks). An IPv6 block stays 32 bytes: its 128-bit word is aligned to 16, and in that
+// form the merge and the best summary read the lists in place, with no copy. Readers get each
+// prefix as an IpPrefix, by value, the IPv4 ones first.
 namespace summary {
 
 using Blocks4 = std::vector<WordBlock<std::uint32_t>>;
@@ -62,7 +63,7 @@ public:
         std::size_t m_index = 0;
     };
 
-    using const_iterator = Iterator;
+    using const_iterator = Iterator; // what tells test frameworks that it is a container
 
     PrefixView() = default;
     PrefixView(std::span<const WordBlock<std::uint32_t>> v4, std::span<const WordBlock<Word128>> v6)
@@ -71,14 +72,6 @@ public:
 
     std::span<const WordBlock<std::uint32_t>> v4() const { return m_v4; }
     std::span<const WordBlock<Word128>> v6() const { return m_v6; }
-    // The blocks of the family of `Word`.
-    template <typename Word> std::span<const WordBlock<Word>> of() const
-    {
-        if constexpr (FamilyOf<Word> == Family::V4)
-            return m_v4;
-        else
-            return m_v6;
-    }
     // Only the blocks of `family`.
     PrefixView only(Family family) const
     {
@@ -88,8 +81,6 @@ public:
     std::size_t size() const { return m_v4.size() + m_v6.size(); }
     bool empty() const { return size() == 0; }
     IpPrefix operator[](std::size_t index) const { return *Iterator(m_v4, m_v6, index); }
-    IpPrefix front() const { return (*this)[0]; }
-    IpPrefix back() const { return (*this)[size() - 1]; }
     Iterator begin() const { return {m_v4, m_v6, 0}; }
     Iterator end() const { return {m_v4, m_v6, size()}; }
 
@@ -102,11 +93,11 @@ private:
 class PrefixList
 {
 public:
-    using const_iterator = PrefixView::Iterator;
+    using const_iterator = PrefixView::Iterator; // as for PrefixView
 
     PrefixList() = default;
     // Each prefix goes to its family's list, in the order given.
-    PrefixList(std::span<const IpPrefix> prefixes); // NOLINT: a list converts as the values do
+    explicit PrefixList(std::span<const IpPrefix> prefixes);
     explicit PrefixList(PrefixView view)
         : m_v4(view.v4().begin(), view.v4().end()), m_v6(view.v6().begin(), view.v6().end())
     {}

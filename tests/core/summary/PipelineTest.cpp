@@ -148,8 +148,8 @@ TEST(Pipeline, PrefixListsGiveBackTheirPrefixes)
     EXPECT_EQ(std::vector<IpPrefix>(list.begin(), list.end()), expected);
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(list[i], expected[i]) << i;
-    EXPECT_EQ(list.view().only(Family::V6).front(), given[0]);
-    EXPECT_EQ(list.view().only(Family::V4).back(), given[5]);
+    EXPECT_EQ(list.view().only(Family::V6)[0], given[0]);
+    EXPECT_EQ(list.view().only(Family::V4)[2], given[5]);
     EXPECT_EQ(PrefixList(list.view()), list);
 }
 
