@@ -96,23 +96,38 @@ struct Timing {
     double cpu = 0;  // seconds of processor time, which other load stretches less
 };
 
-// Median times of a shell command over `runs` runs; exits when the command fails.
+// One run of a shell command; exits when the command fails.
+Timing TimeOnce(const std::string &command)
+{
+    const double cpuBefore = ChildrenCpuSeconds();
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+    return {Seconds(Clock::now() - start), ChildrenCpuSeconds() - cpuBefore};
+}
+
+// The median wall and the median processor time of some runs.
+Timing Median(std::vector<Timing> runs)
+{
+    const auto middle = [&runs](double Timing::*part) {
+        std::vector<double> values;
+        for (const Timing &run : runs)
+            values.push_back(run.*part);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {middle(&Timing::wall), middle(&Timing::cpu)};
+}
+
+// Median times of a shell command over `runs` runs.
 Timing TimeCommand(const std::string &command, int runs)
 {
-    std::vector<double> walls, cpus;
-    for (int run = 0; run < runs; ++run) {
-        const double cpuBefore = ChildrenCpuSeconds();
-        const auto start = Clock::now();
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "failed: %s\n", command.c_str());
-            std::exit(1);
-        }
-        walls.push_back(Seconds(Clock::now() - start));
-        cpus.push_back(ChildrenCpuSeconds() - cpuBefore);
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+    std::vector<Timing> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(TimeOnce(command));
+    return Median(times);
 }
 
 // iprange prints a /32 as a bare address; every line of ours is a CIDR.
@@ -222,7 +237,8 @@ std::string ModelAggregate(std::vector<IpPrefix> prefixes)
     return text;
 }
 
-// IPv6 against IPv4: each `summarize` of a million prefixes, median of five, in one run.
+// IPv6 against IPv4: each `summarize` of a million prefixes, median of five alternating runs
+// (so that a change in the machine's other load falls on both alike).
 int Ipv6Merge(const std::string &program)
 {
     const fs::path dir =
@@ -236,16 +252,24 @@ int Ipv6Merge(const std::string &program)
         return "'" + program + "' summarize < '" + input.string() + "' > '" + out.string() + "'";
     };
     constexpr int Runs = 5;
-    TimeCommand(command(v6), 1);
-    const double time6 = TimeCommand(command(v6), Runs).wall;
+    TimeOnce(command(v4)); // warm-ups: the inputs in the page cache
+    TimeOnce(command(v6));
+    std::vector<Timing> runs6, runs4;
+    for (int run = 0; run < Runs; ++run) {
+        runs4.push_back(TimeOnce(command(v4)));
+        runs6.push_back(TimeOnce(command(v6)));
+    }
+    const Timing time6 = Median(runs6), time4 = Median(runs4);
     const std::string text6 = ReadFile(out);
-    const double time4 = TimeCommand(command(v4), Runs).wall;
     const bool same = text6 == ModelAggregate(networks6);
     std::printf("IPv6: 1,000,000 random prefixes (/48 to /64 in 2001:db8::/32) -> %zu prefixes\n",
                 static_cast<std::size_t>(std::count(text6.begin(), text6.end(), '\n')));
-    std::printf("  summarize IPv6             %7.3f s (median of %d)\n", time6, Runs);
-    std::printf("  summarize IPv4             %7.3f s (median of %d)\n", time4, Runs);
-    std::printf("  ratio IPv6 / IPv4          %7.2f (goal <= 2)\n", time6 / time4);
+    std::printf("  summarize IPv6             %7.3f s, %7.3f s of processor time (medians of %d)\n",
+                time6.wall, time6.cpu, Runs);
+    std::printf("  summarize IPv4             %7.3f s, %7.3f s of processor time (medians of %d)\n",
+                time4.wall, time4.cpu, Runs);
+    std::printf("  ratio IPv6 / IPv4          %7.2f, %.2f in processor time (goal <= 2)\n",
+                time6.wall / time4.wall, time6.cpu / time4.cpu);
     std::printf("  output identical to the aggregation model: %s\n", same ? "yes" : "NO");
     fs::remove_all(dir);
     return same ? 0 : 1;

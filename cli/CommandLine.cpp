@@ -134,15 +134,18 @@ void printHelp(std::ostream &out)
 }
 
 #if defined(__GLIBC__)
-// A plan of 65,536 rows touches some 15 MB. On 4 KiB pages that is about 4,000 page faults,
-// which cost more than the plan itself, and twice as many when its arrays each get a fresh
-// mapping for every size they grow through. So large blocks stay on the heap, and the heap
-// asks for huge pages where the system gives them (it ignores the advice otherwise).
+// A plan of 65,536 rows touches some 15 MB, a summary of a million IPv6 entries some 60 MB
+// (32 bytes a range, its sort keys, the union). On 4 KiB pages that is thousands of page
+// faults, which cost more than the work itself, and twice as many when arrays each get a fresh
+// mapping for every size they grow through. So large blocks stay on the heap (the threshold
+// above the reserve, or the reserve itself would be a mapping of its own, gone when freed), and
+// the heap asks for huge pages where the system gives them (it ignores the advice otherwise).
+// Only the pages touched become memory.
 void prepareHeap()
 {
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    constexpr std::size_t Reserve = 32 << 20, Huge = 2 << 20;
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    constexpr std::size_t Reserve = 128 << 20, Huge = 2 << 20;
     void *block = std::malloc(Reserve);
     if (!block)
         return;

@@ -126,9 +126,12 @@ void ReadStream(std::istream &in, Reporter &reporter, EntryInput &input)
     constexpr std::size_t Block = std::size_t{1} << 20;
     const auto block = std::make_unique<char[]>(Block);
     summary::EntryStream stream;
+    // One list for every block: the room it grows to on the first serves the next ones, which
+    // a fresh list would grow to again, copying and taking new memory each time.
+    summary::Entries read;
     for (;;) {
         const auto got = buffer.sgetn(block.get(), static_cast<std::streamsize>(Block));
-        summary::Entries read;
+        read.clear();
         if (got <= 0)
             stream.finish(read);
         else

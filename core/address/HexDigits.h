@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,16 +10,23 @@
 
 inline constexpr char HexDigits[] = "0123456789abcdef";
 
+// The value of each byte as a digit in either case; 16 for any byte that is not a digit. A
+// look-up, where comparisons would branch a different way for digits and letters.
+inline constexpr std::array<std::uint8_t, 256> HexValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(16);
+    for (std::uint8_t k = 0; k < 16; ++k) {
+        values[static_cast<unsigned char>(HexDigits[k])] = k;
+        values[static_cast<unsigned char>("0123456789ABCDEF"[k])] = k;
+    }
+    return values;
+}();
+
 // The value of a digit in either case, or nothing.
 inline std::optional<unsigned> hexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    return std::nullopt;
+    const unsigned value = HexValues[static_cast<unsigned char>(c)];
+    return value < 16 ? std::optional(value) : std::nullopt;
 }
 
 // The low `digits` digits of `value`, leading zeros included.

@@ -173,28 +173,29 @@ std::optional<IpAddress> parsePlainIpv6(std::string_view text)
     // "none yet" must be told from every place it can take, 0..8.
     constexpr std::size_t NoGap = std::numeric_limits<std::size_t>::max();
     std::size_t gap = NoGap;
-    std::size_t at = 0;
+    const char *at = text.data();
+    const char *const end = at + text.size();
     if (text.starts_with("::")) {
         gap = 0;
-        at = 2;
+        at += 2;
     }
-    while (at < text.size()) {
+    while (at != end) {
+        // Up to five digits, so that a fifth is seen and refused.
+        const char *const groupStart = at;
+        const char *const groupEnd = end - at > 5 ? at + 5 : end;
         unsigned value = 0;
-        std::size_t digits = 0;
-        for (; at < text.size() && digits <= 4; ++at, ++digits) {
-            const auto digit = hexDigitValue(text[at]);
-            if (!digit)
-                break;
-            value = value << 4 | *digit;
-        }
+        for (unsigned digit = 0;
+             at != groupEnd && (digit = HexValues[static_cast<unsigned char>(*at)]) < 16; ++at)
+            value = value << 4 | digit;
+        const auto digits = at - groupStart;
         if (digits == 0 || digits > 4 || count == groups.size())
             return std::nullopt;
         groups[count++] = static_cast<std::uint16_t>(value);
-        if (at == text.size())
+        if (at == end)
             break;
-        if (text[at++] != ':' || at == text.size())
+        if (*at++ != ':' || at == end)
             return std::nullopt;
-        if (text[at] == ':') {
+        if (*at == ':') {
             if (gap != NoGap)
                 return std::nullopt;
             gap = count;

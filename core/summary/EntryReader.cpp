@@ -73,11 +73,6 @@ int MaskLength(std::uint32_t mask)
     return ones + std::countr_zero(mask) >= 32 ? ones : -1;
 }
 
-std::uint32_t MaskOf(int prefix)
-{
-    return prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - prefix);
-}
-
 // The prefix length of a contiguous mask (ones, then zeros) or wildcard (zeros, then ones);
 // 0.0.0.0 and 255.255.255.255, which are both, give a host. -1 for any other value.
 int QuadPrefix(std::uint32_t quad)
@@ -124,16 +119,19 @@ struct Read {
 
 using Reading = std::variant<Read, std::string>;
 
-Read OfBlock(std::uint32_t address, int prefix)
+// The block of `length` bits that holds the address written.
+template <typename Word> Read OfBlock(Word address, int length)
 {
-    const std::uint32_t network = address & MaskOf(prefix);
-    return {{IpAddress::v4(network), IpAddress::v4(network | ~MaskOf(prefix))}, network != address};
+    const Word network = address & maskOf<Word>(length);
+    const Word last = network | static_cast<Word>(~maskOf<Word>(length));
+    return {{addressOf(network), addressOf(last)}, network != address};
 }
 
 Read OfPrefix(IpAddress address, int length)
 {
-    const IpPrefix prefix(address, length);
-    return {rangeOf(prefix), prefix.network() != address};
+    if (address.family == Family::V4)
+        return OfBlock(wordOf<std::uint32_t>(address), length);
+    return OfBlock(wordOf<Word128>(address), length);
 }
 
 std::string Reason(const AddressReading &reading, std::string_view text)
@@ -148,18 +146,33 @@ bool IsIpv6(std::string_view text)
     return text.find(':') != std::string_view::npos;
 }
 
+struct PlainPrefix {
+    IpAddress address;
+    int length = 128;
+};
+
+// "2001:db8::/48" or "2001:db8::1" (a /128) in one pass, as a million pasted lines hold them;
+// nothing for any other text.
+std::optional<PlainPrefix> PlainIpv6(std::string_view text)
+{
+    const auto slash = text.find('/');
+    const auto address = parsePlainIpv6(text.substr(0, slash));
+    if (!address)
+        return std::nullopt;
+    std::uint32_t length = 128;
+    std::size_t at = slash + 1;
+    if (slash != std::string_view::npos &&
+        !(ReadNumber(text, at, length) && at == text.size() && length <= 128))
+        return std::nullopt;
+    return PlainPrefix{*address, static_cast<int>(length)};
+}
+
 // An IPv6 address with an optional prefix length, as readIpv6Text reads it (also the forms
 // the fast path leaves to it); a zone names no network and is refused.
 std::variant<Ipv6Text, std::string> Ipv6Entry(std::string_view text)
 {
-    const auto slash = text.find('/');
-    if (const auto address = parsePlainIpv6(text.substr(0, slash))) {
-        std::uint32_t length = 128;
-        std::size_t at = slash + 1;
-        if (slash == std::string_view::npos ||
-            (ReadNumber(text, at, length) && at == text.size() && length <= 128))
-            return Ipv6Text{*address, static_cast<int>(length), {}};
-    }
+    if (const auto plain = PlainIpv6(text))
+        return Ipv6Text{plain->address, plain->length, {}};
     const Ipv6Reading reading = readIpv6Text(text);
     if (const auto *wrong = std::get_if<WrongAddress>(&reading))
         return wrong->reason;
@@ -220,14 +233,18 @@ Reading ReadIpv6Network(std::string_view text)
     return OfPrefix(entry.address, entry.prefix.value_or(128));
 }
 
-// The forms a million pasted lines hold, in one pass: "a.b.c.d", "a.b.c.d/p", "a.b.c.d/m.m.m.m"
-// and "a.b.c.d-e.f.g.h". Anything else takes the slow way, which says what is wrong.
+// The forms a million pasted lines hold, in one pass: "a.b.c.d", "a.b.c.d/p", "a.b.c.d/m.m.m.m",
+// "a.b.c.d-e.f.g.h" and the plain IPv6 forms. Anything else takes the slow way, which says what
+// is wrong.
 std::optional<Read> FastEntry(std::string_view text)
 {
     std::size_t at = 0;
     std::uint32_t address = 0;
-    if (!ReadQuad(text, at, address))
+    if (!ReadQuad(text, at, address)) {
+        if (const auto plain = PlainIpv6(text))
+            return OfBlock(wordOf<Word128>(plain->address), plain->length);
         return std::nullopt;
+    }
     if (at == text.size())
         return Read{{IpAddress::v4(address), IpAddress::v4(address)}};
     const char separator = text[at++];
@@ -605,6 +622,15 @@ void EntryList::reserve(std::size_t count)
     m_v6Bits.reserve((size() + count) / 64 + 1);
 }
 
+void EntryList::clear()
+{
+    m_ranges.v4.clear();
+    m_ranges.v6.clear();
+    m_v4Lines.clear();
+    m_v6Lines.clear();
+    m_v6Bits.clear();
+}
+
 Entry EntryList::operator[](std::size_t index) const
 {
     std::size_t v6 = 0;
@@ -621,6 +647,15 @@ bool EntryList::operator==(const EntryList &other) const
     return m_ranges.v4 == other.m_ranges.v4 && m_ranges.v6 == other.m_ranges.v6 &&
            m_v4Lines == other.m_v4Lines && m_v6Lines == other.m_v6Lines &&
            m_v6Bits == other.m_v6Bits;
+}
+
+void Entries::clear()
+{
+    entries.clear();
+    wrong.clear();
+    notices.clear();
+    hostBitsDropped = 0;
+    firstHostBits.reset();
 }
 
 RangeList rangesOf(const EntryList &entries)

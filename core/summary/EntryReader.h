@@ -103,6 +103,8 @@ public:
     void push_back(const Entry &entry);
     // Room for `count` more IPv4 entries, what a pasted list mostly holds.
     void reserve(std::size_t count);
+    // Empties the list and keeps its room, for the next block of a text read in blocks.
+    void clear();
     std::size_t size() const { return m_ranges.size(); }
     bool empty() const { return size() == 0; }
     // Counts the IPv6 entries before `index`: a step through the list, not a look-up.
@@ -153,6 +155,9 @@ struct Entries {
     std::vector<Notice> notices;         // deny lines, ignored ge and le
     std::uint64_t hostBitsDropped = 0;   // entries taken as the network their address is in
     std::optional<Notice> firstHostBits; // the first of them, its note the network taken
+
+    // Empties all of it, keeping the room of its lists.
+    void clear();
 };
 
 // The entries' ranges, as the merge takes them in.

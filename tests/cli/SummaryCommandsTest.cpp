@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -310,13 +311,20 @@ INSTANTIATE_TEST_SUITE_P(
             "acl_unknown_option", {"acl", "--juniper", "10.0.0.5"}, "", "", 1, {"--juniper"}}),
     RowName{});
 
-// Standard input is read a block at a time: lines keep their numbers across blocks, and an
-// entry cut by a block's end is read whole.
+// Standard input is read a block at a time: lines keep their numbers across blocks, an entry
+// cut by a block's end is read whole, and what each block says (a wrong entry, a deny line,
+// entries with host bits) is said once, whichever block it is in.
 TEST(Cli, StandardInputAcrossBlocks)
 {
+    const std::map<int, std::string> special{{100000, "10.0.1.7/24"},
+                                             {150000, "deny 10.9.0.0 0.0.255.255"},
+                                             {250000, "10.0.0.256"},
+                                             {280000, "10.0.2.7/24"}};
     std::string text;
-    for (int line = 1; line <= 300000; ++line)
-        text += line == 250000 ? "10.0.0.256\n" : "10.0.0.5/32\n";
+    for (int line = 1; line <= 300000; ++line) {
+        const auto at = special.find(line);
+        text += (at == special.end() ? "10.0.0.5/32" : at->second) + "\n";
+    }
     text += "10.0.0.4"; // no line end at the very end
     std::ostringstream out, err;
     std::istringstream in(text);
@@ -324,10 +332,13 @@ TEST(Cli, StandardInputAcrossBlocks)
     const std::vector<std::string_view> arguments{"summarize"};
     EXPECT_EQ(runCommandLine(arguments, out, err), 2);
     std::cin.rdbuf(standardInput);
-    EXPECT_EQ(out.str(), "10.0.0.4/31\n");
-    const std::string errors = err.str();
-    EXPECT_EQ(errors.find("tolvane-subnet summarize: 第250000行 (line 250000)"), 0U) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+    EXPECT_EQ(out.str(), "10.0.0.4/31\n10.0.1.0/24\n10.0.2.0/24\n");
+    EXPECT_EQ(err.str(), "tolvane-subnet summarize: 第150000行 (line 150000) “deny 10.9.0.0 "
+                         "0.0.255.255”：deny 规则不计入汇总\n"
+                         "tolvane-subnet summarize: 第250000行 (line 250000) “10.0.0.256”：第4段 "
+                         "256 超出 0..255\n"
+                         "tolvane-subnet summarize: 提示：2 个条目带主机位，按所在网络计入（如第 "
+                         "100000 行 10.0.1.7/24 → 10.0.1.0/24）\n");
 }
 
 std::string RunOnInput(const std::vector<std::string_view> &arguments, const std::string &input,

@@ -147,13 +147,38 @@ class Ipv6WriteTest : public testing::TestWithParam<WriteCase>
 };
 
 // The one-pass reader of long lists reads a plain text as the full reader does, and refuses
-// what the full reader refuses: "::" beside eight groups stands for no group at all.
-TEST(Ipv6PlainRead, AgreesWithTheFullReaderAroundTheGap)
+// what the full reader refuses: "::" beside eight groups stands for no group at all; a fifth
+// digit, even a leading zero, and any byte that is no digit (bytes above 0x7F included, which
+// a look-up by a signed char would read outside its table).
+TEST(Ipv6PlainRead, AgreesWithTheFullReaderAroundTheGapAndTheDigits)
 {
-    for (const char *text : {"1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7::", "::2:3:4:5:6:7:8", "::", "1::8",
-                             "1:2:3:4:5:6:7:8::", "::1:2:3:4:5:6:7:8", "1:2:3:4::5:6:7:8",
-                             "20:315:38:b4:d5:38:b4:d5::", "1:2:3:4:5:6:7", "1::2::3", "1:::2",
-                             ":1:2:3:4:5:6:7", "1:2:3:4:5:6:7:"}) {
+    for (const char *text : {"1:2:3:4:5:6:7:8",
+                             "1:2:3:4:5:6:7::",
+                             "::2:3:4:5:6:7:8",
+                             "::",
+                             "1::8",
+                             "1:2:3:4:5:6:7:8::",
+                             "::1:2:3:4:5:6:7:8",
+                             "1:2:3:4::5:6:7:8",
+                             "20:315:38:b4:d5:38:b4:d5::",
+                             "1:2:3:4:5:6:7",
+                             "1::2::3",
+                             "1:::2",
+                             ":1:2:3:4:5:6:7",
+                             "1:2:3:4:5:6:7:",
+                             "ABCD:ef01:2345:6789:aBcD:EF01:2345:6789",
+                             "ffff::FFFF",
+                             "12345::",
+                             "01234::",
+                             "::12345",
+                             "abcd:ef0g::",
+                             "g::",
+                             "::\xff",
+                             "\xff::1",
+                             "::1\x80",
+                             ":",
+                             "1",
+                             ""}) {
         const Ipv6Reading full = readIpv6Text(text);
         const std::optional<IpAddress> plain = parsePlainIpv6(text);
         if (const auto *read = std::get_if<Ipv6Text>(&full)) {

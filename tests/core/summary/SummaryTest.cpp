@@ -511,26 +511,39 @@ IpAddress Address6(Word128 word)
 }
 
 // Clusters of entries anywhere in the 128 bits: near ::, near the top and between, their bits
-// at any depth, written as prefixes, addresses and ranges.
+// at any depth, written as prefixes, addresses and ranges. One round in ten holds hundreds to
+// thousands of small entries in two clusters far apart: the merge sorts them by keys that hold
+// a range's index beside the highest bits that differ, and the many entries that differ only
+// below those bits must still come in the order of their whole addresses.
 TEST(Summary, Ipv6MergeMatchesAnIntervalModel)
 {
     std::mt19937_64 random(6);
     const auto word = [&random] { return Word128{random()} << 64 | random(); };
     for (int round = 0; round < 600; ++round) {
+        const bool many = round % 10 == 0;
         const Word128 bases[] = {0, ~Word128{0}, word()};
         const int shift = static_cast<int>(random() % 121);
         // The cluster's 8 bits above `shift`, up to the top bit: 128 bits at most.
         const Word128 cluster = shift + 8 == 128 ? ~Word128{0} : (Word128{1} << (shift + 8)) - 1;
+        const Word128 below = (Word128{1} << shift) - 1;
         const Word128 base = bases[random() % 3] & ~cluster;
+        const Word128 other = many ? word() & ~cluster : base;
+        const auto near = [&] {
+            return (random() % 2 ? base : other) | Word128{random() % 256} << shift;
+        };
         IntervalModel model;
         std::string text;
-        const int count = 1 + static_cast<int>(random() % 20);
+        const int count = static_cast<int>(many ? 256 + random() % 3000 : 1 + random() % 20);
         for (int i = 0; i < count; ++i) {
-            const Word128 a = base | Word128{random() % 256} << shift;
-            const Word128 b =
-                base | Word128{random() % 256} << shift | (word() & ((Word128{1} << shift) - 1));
+            // Many entries stay inside a step of the cluster, else they would cover it all.
+            const Word128 a = near() | (many ? word() & below : 0);
+            const Word128 b = (many ? a & ~below : near()) | (word() & below);
             if (random() % 2) {
-                const IpPrefix prefix(Address6(a), static_cast<int>(random() % 129));
+                const int length =
+                    many ? 128 - shift +
+                               static_cast<int>(random() % static_cast<unsigned>(shift + 1))
+                         : static_cast<int>(random() % 129);
+                const IpPrefix prefix(Address6(a), length);
                 model.add(prefix.first(), prefix.last());
                 text += prefixText(prefix) + "\n";
             } else {
@@ -543,7 +556,7 @@ TEST(Summary, Ipv6MergeMatchesAnIntervalModel)
         const auto read = readEntries(text);
         ASSERT_TRUE(read && read->wrong.empty()) << text;
         const PrefixList merged = exactMerge(*unionOf(read->entries));
-        ASSERT_EQ(merged, PrefixList(model.prefixes())) << text;
+        ASSERT_EQ(merged, PrefixList(model.prefixes())) << "round " << round;
     }
 }
 
