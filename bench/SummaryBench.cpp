@@ -189,7 +189,7 @@ void BestWithinK()
             summary::RangeList ranges;
             for (const IpPrefix &block : RandomNetworks(count, 2))
                 ranges.add(summary::rangeOf(block));
-            const std::vector<IpPrefix> merged = summary::exactMerge(*summary::unionOf(ranges));
+            const summary::PrefixList merged = summary::exactMerge(*summary::unionOf(ranges));
             const int runs = count < 100000 ? 21 : 3;
             std::vector<double> times;
             std::size_t routes = 0;

@@ -36,15 +36,15 @@ summary::AddressCount SizeOf(const IpPrefix &prefix)
 }
 
 // Every merged block lies inside a route, and routes are sorted and disjoint.
-void RequireCovers(const summary::Summary &summary, std::span<const IpPrefix> merged)
+void RequireCovers(const summary::Summary &summary, summary::PrefixView merged)
 {
     for (std::size_t i = 1; i < summary.routes.size(); ++i)
         Require(summary.routes[i - 1].last() < summary.routes[i].network());
     summary::AddressCount routed;
-    for (const IpPrefix &route : summary.routes)
+    for (const IpPrefix route : summary.routes)
         routed += SizeOf(route);
     summary::AddressCount covered = summary.absorbedAddresses;
-    for (const IpPrefix &block : merged) {
+    for (const IpPrefix block : merged) {
         covered += SizeOf(block);
         Require(std::any_of(summary.routes.begin(), summary.routes.end(), [&](const auto &route) {
             return route.family() == block.family() && route.network() <= block.network() &&
@@ -117,13 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto ranges = summary::unionOf(read->entries);
     RequireUnion(ranges->v4);
     RequireUnion(ranges->v6);
-    const std::vector<IpPrefix> merged = summary::exactMerge(*ranges);
-    Require(std::is_sorted(merged.begin(), merged.end(),
-                           [](const auto &a, const auto &b) { return a.network() < b.network(); }));
+    const summary::PrefixList merged = summary::exactMerge(*ranges);
+    const auto byNetwork = [](const auto &a, const auto &b) { return a.network < b.network; };
+    Require(std::is_sorted(merged.v4().begin(), merged.v4().end(), byNetwork));
+    Require(std::is_sorted(merged.v6().begin(), merged.v6().end(), byNetwork));
     for (const Family family : {Family::V4, Family::V6}) {
-        const std::span<const IpPrefix> part = summary::ofFamily(merged, family);
+        const summary::PrefixView part = merged.view().only(family);
         summary::AddressCount merges;
-        for (const IpPrefix &block : part) {
+        for (const IpPrefix block : part) {
             Require(block.family() == family);
             merges += SizeOf(block);
         }

@@ -4,8 +4,6 @@
 #include "core/address/DottedAddress.h"
 #include "core/address/Ipv6Text.h"
 
-#include <algorithm>
-
 namespace summary {
 
 void RangeList::add(const AddressRange &range)
@@ -14,15 +12,6 @@ void RangeList::add(const AddressRange &range)
         v4.push_back({wordOf<std::uint32_t>(range.first), wordOf<std::uint32_t>(range.last)});
     else
         v6.push_back({wordOf<Word128>(range.first), wordOf<Word128>(range.last)});
-}
-
-std::span<const IpPrefix> ofFamily(std::span<const IpPrefix> prefixes, Family family)
-{
-    const auto v6 =
-        std::partition_point(prefixes.begin(), prefixes.end(),
-                             [](const IpPrefix &prefix) { return prefix.family() == Family::V4; });
-    const auto split = static_cast<std::size_t>(v6 - prefixes.begin());
-    return family == Family::V4 ? prefixes.first(split) : prefixes.subspan(split);
 }
 
 IpPrefix coveringPrefix(IpAddress first, IpAddress last)

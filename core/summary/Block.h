@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -44,9 +43,6 @@ template <typename T> struct PerFamily {
     T &operator[](Family family) { return family == Family::V4 ? v4 : v6; }
     const T &operator[](Family family) const { return family == Family::V4 ? v4 : v6; }
 };
-
-// The part of `prefixes` (sorted as IpAddress orders them: IPv4 first) of one family.
-std::span<const IpPrefix> ofFamily(std::span<const IpPrefix> prefixes, Family family);
 
 // The smallest prefix that holds both addresses (of one family).
 IpPrefix coveringPrefix(IpAddress first, IpAddress last);

@@ -205,11 +205,12 @@ std::optional<RangeList> unionOf(RangeList ranges, const ProgressReport &progres
     return ranges;
 }
 
-std::vector<IpPrefix> exactMerge(const RangeList &ranges)
+PrefixList exactMerge(const RangeList &ranges)
 {
-    std::vector<IpPrefix> prefixes;
-    prefixes.reserve(ranges.size());
-    const auto add = [&prefixes](const auto &block) { prefixes.push_back(prefixOf(block)); };
+    PrefixList prefixes;
+    prefixes.blocks<std::uint32_t>().reserve(ranges.v4.size());
+    prefixes.blocks<Word128>().reserve(ranges.v6.size());
+    const auto add = [&prefixes](const auto &block) { prefixes.push_back(block); };
     for (const auto &range : ranges.v4)
         appendBlocks(range, add);
     for (const auto &range : ranges.v6)

@@ -3,11 +3,10 @@
 
 #include "core/summary/Block.h"
 #include "core/summary/EntryReader.h"
+#include "core/summary/PrefixList.h"
 #include "core/summary/Progress.h"
 
 #include <optional>
-#include <span>
-#include <vector>
 
 // The exact merge (精确汇总): the union of the entries, and the fewest CIDR blocks that cover
 // exactly that union. Duplicates and contained networks drop out, neighbours join. Each family
@@ -22,7 +21,7 @@ std::optional<RangeList> unionOf(RangeList ranges, const ProgressReport &progres
 
 // The fewest prefixes that cover exactly `ranges` (as unionOf gives them), IPv4 then IPv6, each
 // in address order: 10.1.192.0/24 + 10.1.193.0/24 → 10.1.192.0/23.
-std::vector<IpPrefix> exactMerge(const RangeList &ranges);
+PrefixList exactMerge(const RangeList &ranges);
 
 // How many addresses the ranges of `family` hold (up to 2^128).
 AddressCount addressCount(const RangeList &ranges, Family family);

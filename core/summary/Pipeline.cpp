@@ -25,21 +25,24 @@ ProgressReport Stage(const ProgressReport &progress, std::uint64_t from, std::ui
     };
 }
 
-void WriteLines(std::span<const IpPrefix> v4, std::span<const IpPrefix> v6,
-                const PipelineRequest &request)
+void WriteLines(PrefixView prefixes, const PipelineRequest &request)
 {
     std::string text;
-    for (const std::span<const IpPrefix> prefixes : {v4, v6}) {
-        for (const IpPrefix &prefix : prefixes) {
-            if (request.lines == Lines::Acl)
-                text += aclLine(prefix, request.aclForm);
-            else
-                appendPrefix(text, prefix);
-            text += '\n';
-            request.write(text, false);
-        }
+    for (const IpPrefix prefix : prefixes) {
+        if (request.lines == Lines::Acl)
+            text += aclLine(prefix, request.aclForm);
+        else
+            appendPrefix(text, prefix);
+        text += '\n';
+        request.write(text, false);
     }
     request.write(text, true);
+}
+
+// The IPv4 blocks of one summary and the IPv6 blocks of the other.
+PrefixView Joined(const PrefixList &v4, const PrefixList &v6)
+{
+    return {v4.v4(), v6.v6()};
 }
 
 } // namespace
@@ -49,7 +52,7 @@ std::optional<PipelineResult> runPipeline(const PipelineInput &input,
                                           const ProgressReport &progress)
 {
     PipelineResult result;
-    std::span<const IpPrefix> merged;
+    PrefixView merged;
     std::uint64_t bestFrom = 0;
     if (const auto *read = std::get_if<EntrySource>(&input)) {
         std::optional<RangeList> ranges = (*read)(Stage(progress, 0, 500));
@@ -63,10 +66,9 @@ std::optional<PipelineResult> runPipeline(const PipelineInput &input,
         merged = result.merged;
         bestFrom = 800;
     } else {
-        merged = std::get<std::span<const IpPrefix>>(input);
+        merged = std::get<PrefixView>(input);
     }
-    const PerFamily<std::span<const IpPrefix>> parts{ofFamily(merged, Family::V4),
-                                                     ofFamily(merged, Family::V6)};
+    const PerFamily<PrefixView> parts{merged.only(Family::V4), merged.only(Family::V6)};
     // The families share the best summary's part of the progress by their blocks.
     const std::uint64_t middle = bestFrom + (PerMille - bestFrom) * parts.v4.size() /
                                                 std::max<std::size_t>(merged.size(), 1);
@@ -92,15 +94,15 @@ std::optional<PipelineResult> runPipeline(const PipelineInput &input,
         break;
     case Lines::Routes:
         if (request.maxRoutes)
-            WriteLines(result.best.v4.routes, result.best.v6.routes, request);
+            WriteLines(Joined(result.best.v4.routes, result.best.v6.routes), request);
         else
-            WriteLines(parts.v4, parts.v6, request);
+            WriteLines(merged, request);
         break;
     case Lines::Absorbed:
-        WriteLines(result.best.v4.absorbed, result.best.v6.absorbed, request);
+        WriteLines(Joined(result.best.v4.absorbed, result.best.v6.absorbed), request);
         break;
     case Lines::Acl:
-        WriteLines(parts.v4, parts.v6, request);
+        WriteLines(merged, request);
         break;
     }
     return result;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/summary/Block.h"
+#include "core/summary/PrefixList.h"
 #include "core/summary/Progress.h"
 #include "core/summary/Summarize.h"
 #include "core/summary/Wildcard.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,7 +25,7 @@ using EntrySource = std::function<std::optional<RangeList>(const ProgressReport 
 
 // Entries to read, or the exact merge made before from the same entries (another K for the
 // same text), IPv4 first.
-using PipelineInput = std::variant<EntrySource, std::span<const IpPrefix>>;
+using PipelineInput = std::variant<EntrySource, PrefixView>;
 
 // What is written as lines at the end, a block a line: the IPv4 blocks in address order, then
 // the IPv6 ones.
@@ -47,7 +47,7 @@ struct PipelineRequest {
 };
 
 struct PipelineResult {
-    std::vector<IpPrefix> merged; // the exact merge, IPv4 first, when the entries were read
+    PrefixList merged; // the exact merge, IPv4 first, when the entries were read
     PerFamily<AddressCount> inputAddresses; // how many addresses the entries hold, when read
     PerFamily<Summary> single;
     PerFamily<Summary> best;

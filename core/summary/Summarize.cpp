@@ -300,85 +300,80 @@ private:
 
 // The gaps between the merged blocks inside each route, each as the blocks that fill it.
 template <typename Word, typename Add>
-void ForEachAbsorbed(std::span<const IpPrefix> routes, std::span<const IpPrefix> merged, Add &&add)
+void ForEachAbsorbed(std::span<const WordBlock<Word>> routes,
+                     std::span<const WordBlock<Word>> merged, Add &&add)
 {
     auto block = merged.begin();
-    for (const IpPrefix &prefix : routes) {
-        const WordBlock<Word> route = wordBlockOf<Word>(prefix);
+    for (const WordBlock<Word> &route : routes) {
         // The first address not yet accounted for; none past a block that ends the route.
         Word next = route.network;
         bool more = true;
-        for (; block != merged.end() && wordOf<Word>(block->network()) <= route.last(); ++block) {
-            const WordBlock<Word> inside = wordBlockOf<Word>(*block);
-            if (inside.network > next)
-                appendBlocks(WordRange<Word>{next, static_cast<Word>(inside.network - 1)}, add);
-            more = inside.last() != route.last();
-            next = static_cast<Word>(inside.last() + 1);
+        for (; block != merged.end() && block->network <= route.last(); ++block) {
+            if (block->network > next)
+                appendBlocks(WordRange<Word>{next, static_cast<Word>(block->network - 1)}, add);
+            more = block->last() != route.last();
+            next = static_cast<Word>(block->last() + 1);
         }
         if (more)
             appendBlocks(WordRange<Word>{next, route.last()}, add);
     }
 }
 
+// `routes` with the fewest blocks inside them that no merged block covers, and their address
+// count. Both sorted; every merged block lies inside some route.
 template <typename Word>
-Summary WithAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged)
+Summary WithAbsorbed(std::vector<WordBlock<Word>> routes, std::span<const WordBlock<Word>> merged)
 {
     // Counted first: a few routes may absorb many blocks, which are kept without spare room.
     std::size_t count = 0;
     ForEachAbsorbed<Word>(routes, merged, [&count](const WordBlock<Word> &) { ++count; });
     Summary summary;
-    summary.absorbed.reserve(count);
-    ForEachAbsorbed<Word>(routes, merged, [&summary](const WordBlock<Word> &block) {
-        summary.absorbed.push_back(prefixOf(block));
+    std::vector<WordBlock<Word>> &absorbed = summary.absorbed.blocks<Word>();
+    absorbed.reserve(count);
+    ForEachAbsorbed<Word>(routes, merged, [&summary, &absorbed](const WordBlock<Word> &block) {
+        absorbed.push_back(block);
         summary.absorbedAddresses += Word128{block.sizeLessOne()} + 1;
     });
-    summary.routes = std::move(routes);
+    summary.routes.blocks<Word>() = std::move(routes);
     return summary;
 }
 
+template <typename Word> Summary SingleOf(std::span<const WordBlock<Word>> merged)
+{
+    return WithAbsorbed<Word>({coveringBlock(merged.front().network, merged.back().last())},
+                              merged);
+}
+
 template <typename Word>
-std::optional<Summary> BestOf(std::span<const IpPrefix> merged, std::uint32_t maxRoutes,
+std::optional<Summary> BestOf(std::span<const WordBlock<Word>> merged, std::uint32_t maxRoutes,
                               const ProgressReport &progress)
 {
-    std::vector<WordBlock<Word>> blocks;
-    blocks.reserve(merged.size());
-    for (const IpPrefix &prefix : merged)
-        blocks.push_back(wordBlockOf<Word>(prefix));
-    const auto routes = BestSummary<Word>(blocks, maxRoutes, progress).routes();
+    auto routes = BestSummary<Word>(merged, maxRoutes, progress).routes();
     if (!routes)
         return std::nullopt;
-    std::vector<IpPrefix> prefixes;
-    prefixes.reserve(routes->size());
-    for (const WordBlock<Word> &route : *routes)
-        prefixes.push_back(prefixOf(route));
-    return WithAbsorbed<Word>(std::move(prefixes), merged);
+    return WithAbsorbed<Word>(std::move(*routes), merged);
 }
 
 } // namespace
 
-Summary withAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged)
+Summary singleSummary(PrefixView merged)
 {
-    if (routes.empty() || routes.front().family() == Family::V4)
-        return WithAbsorbed<std::uint32_t>(std::move(routes), merged);
-    return WithAbsorbed<Word128>(std::move(routes), merged);
+    if (!merged.v4().empty())
+        return SingleOf(merged.v4());
+    if (!merged.v6().empty())
+        return SingleOf(merged.v6());
+    return {};
 }
 
-Summary singleSummary(std::span<const IpPrefix> merged)
-{
-    if (merged.empty())
-        return {};
-    return withAbsorbed({coveringPrefix(merged.front().first(), merged.back().last())}, merged);
-}
-
-std::optional<Summary> bestSummary(std::span<const IpPrefix> merged, std::uint32_t maxRoutes,
+std::optional<Summary> bestSummary(PrefixView merged, std::uint32_t maxRoutes,
                                    const ProgressReport &progress)
 {
     maxRoutes = std::max(maxRoutes, 1U);
     if (merged.size() <= maxRoutes)
-        return Summary{{merged.begin(), merged.end()}, {}, {}};
-    if (merged.front().family() == Family::V4)
-        return BestOf<std::uint32_t>(merged, maxRoutes, progress);
-    return BestOf<Word128>(merged, maxRoutes, progress);
+        return Summary{PrefixList(merged), {}, {}};
+    if (!merged.v4().empty())
+        return BestOf(merged.v4(), maxRoutes, progress);
+    return BestOf(merged.v6(), maxRoutes, progress);
 }
 
 } // namespace summary

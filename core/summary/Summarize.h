@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/address/IpAddress.h"
 #include "core/summary/AddressWord.h"
+#include "core/summary/PrefixList.h"
 #include "core/summary/Progress.h"
 
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <vector>
 
 // Summaries that may take in addresses no entry holds: into one block (汇总为一条), or into at
 // most K blocks with the fewest addresses taken in (最多 K 条). Both say what they absorb. Each
@@ -17,17 +15,17 @@
 namespace summary {
 
 struct Summary {
-    std::vector<IpPrefix> routes;   // in address order
-    std::vector<IpPrefix> absorbed; // the fewest blocks inside the routes that no entry covers
+    PrefixList routes;              // in address order
+    PrefixList absorbed;            // the fewest blocks inside the routes that no entry covers
     AddressCount absorbedAddresses; // IPv6 ones pass 2^64
 };
 
-// Both take `merged`, the exact merge of one family's entries (exactMerge), and give no routes
-// for none.
+// Both take `merged`, the exact merge of one family's entries (exactMerge, PrefixView::only),
+// and give no routes for none.
 
 // The smallest single block that covers every merged block: 10.1.193.0/24, .194, .196, .198 →
 // 10.1.192.0/21, absorbing .192/24, .195/24, .197/24, .199/24 (1,024 addresses).
-Summary singleSummary(std::span<const IpPrefix> merged);
+Summary singleSummary(PrefixView merged);
 
 // At most `maxRoutes` (>= 1) blocks that cover every merged block with the fewest absorbed
 // addresses; among equal answers fewer blocks win, then the lower blocks: the block lists in
@@ -41,11 +39,7 @@ Summary singleSummary(std::span<const IpPrefix> merged);
 // at most min(K, a) · min(K, b) pairs of budgets, and a leaf keeps no table at all. The tables
 // of the nodes waiting for their parents share one arena; what each best joined stays, a pair
 // of budgets per node and budget. Progress counts pairs of budgets.
-std::optional<Summary> bestSummary(std::span<const IpPrefix> merged, std::uint32_t maxRoutes,
+std::optional<Summary> bestSummary(PrefixView merged, std::uint32_t maxRoutes,
                                    const ProgressReport &progress = {});
-
-// `routes` with the fewest blocks inside them that no merged block covers, and their address
-// count. Both sorted; every merged block lies inside some route.
-Summary withAbsorbed(std::vector<IpPrefix> routes, std::span<const IpPrefix> merged);
 
 } // namespace summary

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "core/summary/SummaryTable.h"
 
+#include "core/summary/Block.h"
+
 namespace summary {
 
 IpPrefix PrefixTable::prefix(std::uint64_t row) const
 {
-    return row < m_prefixes.v4.size() ? m_prefixes.v4[row]
-                                      : m_prefixes.v6[row - m_prefixes.v4.size()];
+    return m_prefixes[row];
 }
 
 void PrefixTable::appendCell(std::string &out, std::uint64_t row, int column) const

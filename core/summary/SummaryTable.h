@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/summary/Block.h"
+#include "core/summary/PrefixList.h"
 #include "core/table/Table.h"
 
 #include <array>
-#include <span>
 
 // A list of a summary's results (the exact merge, a summary's routes, what it absorbs) as a
 // table: a row a prefix, the IPv4 ones first, with its family and its exact address count.
-// It holds views of the lists, which must outlive it.
+// It holds a view of the lists, which must outlive it.
 namespace summary {
 
 class PrefixTable : public table::Table
 {
 public:
-    explicit PrefixTable(PerFamily<std::span<const IpPrefix>> prefixes) : m_prefixes(prefixes) {}
+    explicit PrefixTable(PrefixView prefixes) : m_prefixes(prefixes) {}
 
     std::span<const std::string_view> columns() const override { return Columns; }
     bool isEmpty() const override { return size() == 0; }
@@ -30,9 +29,9 @@ public:
 private:
     static constexpr std::array<std::string_view, 3> Columns{"地址族", "网段", "地址数"};
 
-    std::uint64_t size() const { return m_prefixes.v4.size() + m_prefixes.v6.size(); }
+    std::uint64_t size() const { return m_prefixes.size(); }
 
-    PerFamily<std::span<const IpPrefix>> m_prefixes;
+    PrefixView m_prefixes;
 };
 
 } // namespace summary

@@ -59,20 +59,19 @@ QString blockText(const IpPrefix &block)
     return QString::fromStdString(summary::formatPrefix(block));
 }
 
-using Blocks = summary::PerFamily<std::span<const IpPrefix>>;
+using Blocks = summary::PrefixView;
 
 Blocks merged(const SummaryResults &results)
 {
-    const std::span<const IpPrefix> all = results.text->merged;
-    return {summary::ofFamily(all, Family::V4), summary::ofFamily(all, Family::V6)};
+    return results.text->merged;
 }
 Blocks routesOf(const summary::PerFamily<summary::Summary> &summaries)
 {
-    return {summaries.v4.routes, summaries.v6.routes};
+    return {summaries.v4.routes.v4(), summaries.v6.routes.v6()};
 }
 Blocks absorbedOf(const summary::PerFamily<summary::Summary> &summaries)
 {
-    return {summaries.v4.absorbed, summaries.v6.absorbed};
+    return {summaries.v4.absorbed.v4(), summaries.v6.absorbed.v6()};
 }
 Blocks singleRoutes(const SummaryResults &results)
 {
@@ -89,15 +88,6 @@ Blocks bestRoutes(const SummaryResults &results)
 Blocks bestAbsorbed(const SummaryResults &results)
 {
     return absorbedOf(results.best);
-}
-
-std::size_t rowCount(const Blocks &blocks)
-{
-    return blocks.v4.size() + blocks.v6.size();
-}
-const IpPrefix &rowOf(const Blocks &blocks, std::size_t row)
-{
-    return row < blocks.v4.size() ? blocks.v4[row] : blocks.v6[row - blocks.v4.size()];
 }
 
 // A note per family, "IPv4：" and "IPv6：" before each when both have one.
@@ -330,8 +320,8 @@ SummaryWindow::SummaryWindow(TForm1 &form)
     connect(m_errors, &ResultPane::rowActivated, this, &SummaryWindow::goToWrongEntry);
     const auto applyRows = [this](ResultPane *pane, BlocksOf of) {
         connect(pane, &ResultPane::rowActivated, this, [this, of](int row) {
-            if (m_results && row >= 0 && static_cast<std::size_t>(row) < rowCount(of(*m_results)))
-                applyBlock(rowOf(of(*m_results), static_cast<std::size_t>(row)));
+            if (m_results && row >= 0 && static_cast<std::size_t>(row) < of(*m_results).size())
+                applyBlock(of(*m_results)[static_cast<std::size_t>(row)]);
         });
     };
     for (const auto &[pane, blocks] : m_blockPanes)
@@ -610,12 +600,12 @@ void SummaryWindow::showResults(quint64 request, std::shared_ptr<const SummaryRe
                                                  summary::PrefixTable::PrefixColumn),
             m_results);
     const Blocks exact = merged(r);
-    const summary::PerFamily<bool> present{!exact.v4.empty(), !exact.v6.empty()};
-    const auto entries = summary::rangesOf(text.entries.entries);
+    const summary::PerFamily<bool> present{!exact.v4().empty(), !exact.v6().empty()};
+    const summary::RangeList &entries = text.entries.entries.ranges();
     const summary::PerFamily<std::size_t> inputs{entries.v4.size(), entries.v6.size()};
     m_exact->setNote(perFamily(present, [&](Family family) {
         return QStringLiteral("%1 条有效输入合并为 %2 条，共 %3 个地址。")
-            .arg(number(inputs[family]), number(exact[family].size()),
+            .arg(number(inputs[family]), number(exact.only(family).size()),
                  number(text.inputAddresses[family]));
     }));
     m_singleAbsorbed->setNote(absorbedNote(text.single));
@@ -694,10 +684,8 @@ void SummaryWindow::showBinary()
         rows.push_back({range + QStringLiteral("（首）"), first});
         rows.push_back({range + QStringLiteral("（末）"), last});
     }
-    const std::size_t v4Entries = static_cast<std::size_t>(std::count_if(
-        text.entries.entries.begin(), text.entries.entries.end(),
-        [](const summary::Entry &entry) { return entry.range.first.family == Family::V4; }));
-    const IpPrefix summary = text.single.v4.routes.front();
+    const std::size_t v4Entries = text.entries.entries.ranges().v4.size();
+    const IpPrefix summary = text.single.v4.routes[0];
     m_binary->showRows(rows, static_cast<long long>(v4Entries - shown),
                        {QStringLiteral("汇总 ") + blockText(summary), summary.network().v4Value()},
                        summary.length());

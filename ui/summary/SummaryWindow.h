@@ -118,7 +118,7 @@ private:
     void goToWrongEntry(int row);
 
     // Which blocks of the results a pane lists: the IPv4 ones, then the IPv6 ones.
-    using BlocksOf = summary::PerFamily<std::span<const IpPrefix>> (*)(const SummaryResults &);
+    using BlocksOf = summary::PrefixView (*)(const SummaryResults &);
 
     TForm1 &m_form;
     SummaryWorker *m_worker;

@@ -134,9 +134,8 @@ std::optional<SummaryResults> SummaryWorker::compute(const Request &request)
     }
     summary::PipelineRequest best;
     best.maxRoutes = request.maxRoutes;
-    std::optional<summary::PipelineResult> run =
-        summary::runPipeline(std::span<const IpPrefix>(results.text->merged), best,
-                             stage(request.number, cached ? 0 : 800, 1000));
+    std::optional<summary::PipelineResult> run = summary::runPipeline(
+        results.text->merged.view(), best, stage(request.number, cached ? 0 : 800, 1000));
     if (!run)
         return std::nullopt;
     results.best = std::move(run->best);

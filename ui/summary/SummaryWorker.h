@@ -24,7 +24,7 @@ struct SummaryResults {
     // What depends on the text alone; shared between the results of different K.
     struct OfText {
         summary::Entries entries;
-        std::vector<IpPrefix> merged; // IPv4 first
+        summary::PrefixList merged; // IPv4 first
         summary::PerFamily<summary::AddressCount> inputAddresses;
         summary::PerFamily<summary::Summary> single;
     };

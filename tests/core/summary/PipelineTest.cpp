@@ -4,6 +4,7 @@
 
 #include "core/summary/Pipeline.h"
 #include "core/RowName.h"
+#include "core/address/Ipv6Text.h"
 #include "core/summary/EntryReader.h"
 #include "core/summary/ResultLines.h"
 #include "core/summary/SummaryTable.h"
@@ -98,7 +99,7 @@ TEST(Pipeline, RunsFromAMergeMadeBefore)
 
     request.maxRoutes = 1;
     request.lines = Lines::Routes;
-    EXPECT_EQ(LinesOf(std::span<const IpPrefix>(read->merged), request), "172.16.0.0/22\n");
+    EXPECT_EQ(LinesOf(read->merged.view(), request), "172.16.0.0/22\n");
 }
 
 // Counts of IPv6 addresses pass 2^64 and reach 2^128, and are said exactly; each family
@@ -130,13 +131,37 @@ TEST(Pipeline, CountsEachFamilyExactlyPast64Bits)
     EXPECT_EQ(wide->best.v6.absorbedAddresses.decimal(), "36893488147419103232");
 }
 
+// A list keeps each family in its own words and gives back the prefixes it was given, the
+// IPv4 ones first, each family in its order, the ends of both address spaces included.
+TEST(Pipeline, PrefixListsGiveBackTheirPrefixes)
+{
+    const auto v6 = [](const char *text, int length) {
+        return IpPrefix(*parsePlainIpv6(text), length);
+    };
+    const std::vector<IpPrefix> given{v6("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", 128),
+                                      IpPrefix(IpAddress::v4(0xFFFFFFFF), 32),
+                                      v6("::", 0),
+                                      IpPrefix(IpAddress::v4(0), 0),
+                                      v6("2001:db8:0:0:8000::", 65),
+                                      IpPrefix(IpAddress::v4(0x0A000000), 8)};
+    const PrefixList list(given);
+    const std::vector<IpPrefix> expected{given[1], given[3], given[5],
+                                         given[0], given[2], given[4]};
+    ASSERT_EQ(list.size(), expected.size());
+    EXPECT_EQ(std::vector<IpPrefix>(list.begin(), list.end()), expected);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(list[i], expected[i]) << i;
+    EXPECT_EQ(list.view().only(Family::V6)[0], given[0]);
+    EXPECT_EQ(list.view().only(Family::V4)[2], given[5]);
+    EXPECT_EQ(PrefixList(list.view()), list);
+}
+
 // A result list as a table: IPv4 rows first, the family named, counts exact to 2^128.
 TEST(Pipeline, ResultsAsATable)
 {
     const auto read = runPipeline(Read("::/0 10.0.0.0/31 0.0.0.0"), {});
     ASSERT_TRUE(read);
-    const std::span<const IpPrefix> merged = read->merged;
-    const PrefixTable table({ofFamily(merged, Family::V4), ofFamily(merged, Family::V6)});
+    const PrefixTable table(read->merged);
     ASSERT_EQ(table.columnCount(), 3U);
     EXPECT_EQ(table.columns()[1], "网段");
     ASSERT_FALSE(table.isEmpty());
@@ -157,8 +182,7 @@ TEST(Pipeline, ResultLinesAsTables)
 {
     const auto read = runPipeline(Read("2001:db8::/32 10.1.192.0/23"), {});
     ASSERT_TRUE(read);
-    const std::span<const IpPrefix> merged = read->merged;
-    const PrefixTable prefixes({ofFamily(merged, Family::V4), ofFamily(merged, Family::V6)});
+    const PrefixTable prefixes(read->merged);
     const auto lines = [](const table::Table &table) {
         std::vector<std::string> all;
         for (std::uint64_t row = 0; !table.isEmpty() && row <= table.lastRow(); ++row)

@@ -52,21 +52,21 @@ struct Block {
     bool operator==(const Block &) const = default;
 };
 
-std::vector<Block> V4Blocks(std::span<const IpPrefix> prefixes)
+std::vector<Block> V4Blocks(PrefixView prefixes)
 {
     std::vector<Block> blocks;
-    for (const IpPrefix &prefix : prefixes) {
+    for (const IpPrefix prefix : prefixes) {
         EXPECT_EQ(prefix.family(), Family::V4);
         blocks.push_back({prefix.network().v4Value(), prefix.length()});
     }
     return blocks;
 }
 
-std::vector<IpPrefix> Prefixes(std::span<const Block> blocks)
+PrefixList Prefixes(std::span<const Block> blocks)
 {
-    std::vector<IpPrefix> prefixes;
+    PrefixList prefixes;
     for (const Block &block : blocks)
-        prefixes.emplace_back(IpAddress::v4(block.network), block.prefix);
+        prefixes.push_back(IpPrefix(IpAddress::v4(block.network), block.prefix));
     return prefixes;
 }
 
@@ -90,9 +90,10 @@ std::vector<Block> BlocksOf(const std::string &text)
 {
     std::vector<Block> blocks;
     const Entries read = *readEntries(text);
-    for (const auto &entry : read.entries)
-        blocks.push_back(
-            V4Blocks(std::vector{coveringPrefix(entry.range.first, entry.range.last)})[0]);
+    for (const auto &entry : read.entries) {
+        const IpPrefix cover = coveringPrefix(entry.range.first, entry.range.last);
+        blocks.push_back({cover.network().v4Value(), cover.length()});
+    }
     return blocks;
 }
 
@@ -344,7 +345,7 @@ TEST(Summary, BestWithinKMatchesABruteForceSearch)
     Random random{std::mt19937(2)};
     for (int round = 0; round < 1500; ++round) {
         const RandomSet set = MakeRandomSet(random, 8);
-        const std::vector<IpPrefix> merged = exactMerge(*unionOf(set.entries));
+        const PrefixList merged = exactMerge(*unionOf(set.entries));
         const auto k = 1 + random() % 6;
         Candidate current;
         std::optional<Candidate> best;
@@ -411,7 +412,7 @@ TEST(Summary, BestWithinKMatchesAModelOfWholeRouteLists)
                 grid == 2 ? random() & (~0U << bits) : base + ((random() % 4096) & (~0U << bits));
             ranges.push_back(Block{network, 32 - bits}.range());
         }
-        const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
+        const PrefixList merged = exactMerge(*unionOf(ListOf(ranges)));
         const std::vector<Candidate> model = ModelBest(V4Blocks(merged));
         for (std::uint32_t k = 1; k <= merged.size(); ++k) {
             const Summary best = *bestSummary(merged, k);
@@ -434,7 +435,7 @@ TEST(Summary, BestWithinKAgreesWithTheOtherSummaries)
             const Block block{random() & (~0U << (32 - prefix)), prefix};
             ranges.push_back(block.range());
         }
-        const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
+        const PrefixList merged = exactMerge(*unionOf(ListOf(ranges)));
         const Summary single = singleSummary(merged);
         const Summary one = *bestSummary(merged, 1);
         EXPECT_EQ(one.routes, single.routes);
@@ -554,8 +555,8 @@ TEST(Summary, Ipv6MergeMatchesAnIntervalModel)
         }
         const auto read = readEntries(text);
         ASSERT_TRUE(read && read->wrong.empty()) << text;
-        const std::vector<IpPrefix> merged = exactMerge(*unionOf(read->entries));
-        ASSERT_EQ(merged, model.prefixes()) << "round " << round;
+        const PrefixList merged = exactMerge(*unionOf(read->entries));
+        ASSERT_EQ(merged, PrefixList(model.prefixes())) << "round " << round;
     }
 }
 
@@ -568,17 +569,18 @@ TEST(Summary, Ipv6SummariesAreTheIpv4OnesMovedIntoTheWiderFamily)
     std::mt19937_64 wide(8);
     for (int round = 0; round < 400; ++round) {
         const RandomSet set = MakeRandomSet(random, 10);
-        const std::vector<IpPrefix> v4 = exactMerge(*unionOf(set.entries));
+        const PrefixList v4 = exactMerge(*unionOf(set.entries));
         const int depth = static_cast<int>(wide() % 97);
         const Word128 high = depth == 96 ? 0 : (Word128{wide()} << 64 | wide()) << (32 + depth);
-        const auto move = [&](std::span<const IpPrefix> prefixes) {
-            std::vector<IpPrefix> moved;
-            for (const IpPrefix &prefix : prefixes)
-                moved.emplace_back(Address6(high | Word128{prefix.network().v4Value()} << depth),
-                                   prefix.length() + 96 - depth);
+        const auto move = [&](PrefixView prefixes) {
+            PrefixList moved;
+            for (const IpPrefix prefix : prefixes)
+                moved.push_back(
+                    IpPrefix(Address6(high | Word128{prefix.network().v4Value()} << depth),
+                             prefix.length() + 96 - depth));
             return moved;
         };
-        const std::vector<IpPrefix> v6 = move(v4);
+        const PrefixList v6 = move(v4);
         const auto scaled = [depth](const AddressCount &count) {
             AddressCount sum;
             for (int k = 0; k < 32; ++k) // count · 2^depth, a bit of the 32-bit count at a time
@@ -611,7 +613,7 @@ TEST(Summary, LongOperationsStopWhenProgressSaysSo)
     };
     EXPECT_FALSE(unionOf(ListOf(ranges), refuse));
     EXPECT_EQ(calls, 2);
-    const std::vector<IpPrefix> merged = exactMerge(*unionOf(ListOf(ranges)));
+    const PrefixList merged = exactMerge(*unionOf(ListOf(ranges)));
     calls = 0;
     EXPECT_FALSE(bestSummary(merged, 8, refuse));
     EXPECT_EQ(calls, 2);
