@@ -276,8 +276,8 @@ void sizeRequest(RowResult &row, const RowValue &value, Family family, const Pla
         static_cast<std::int16_t>(grown ? placedLength(lengthForSubnets(*grown), options) : -1);
 }
 
-// Places the requests, largest first, in the space the fixed rows leave in the parent, and
-// keeps what is left as the result's free blocks.
+// Places the requests, largest first, in the space the fixed rows leave in the parent, keeps
+// what is left as the result's free blocks, and counts the rows in the summary.
 template <typename Space>
 void placeRequests(PlanResult &result, const FixedRows &fixed,
                    const std::vector<Request> &requestsInRowOrder)
@@ -302,29 +302,38 @@ void placeRequests(PlanResult &result, const FixedRows &fixed,
 
     const std::vector<Request> requests = largestFirst(requestsInRowOrder);
     // Where each request goes, by row: a small array written in the order of sizes, then the
-    // large rows once in their own order, rather than the rows at random.
+    // rows once in their own order, rather than the rows at random.
     std::vector<std::optional<Word>> placed(result.rows.size());
     // Free space only shrinks: once no block of a size is left, none of that size or larger
     // will be.
     int noRoomFrom = -1;
     for (const Request &request : requests) {
+        std::optional<Word> &network = placed[request.row];
         if (request.prefix >= parent.length() && request.prefix > noRoomFrom)
-            placed[request.row] = free.take(request.prefix);
-        if (!placed[request.row])
+            network = free.take(request.prefix);
+        if (!network) {
             noRoomFrom = std::max(noRoomFrom, request.prefix);
-    }
-    for (const Request &request : requests) {
-        RowResult &row = result.rows[request.row];
-        if (!placed[request.row])
+            RowResult &row = result.rows[request.row]; // few: rows that do not fit
             row.reason = doesNotFitReason(row, parent);
+        }
     }
+    // The one pass over the rows: the blocks placed, and the rows counted as they now stand.
+    PlanSummary &summary = result.summary;
+    BlockCounts used;
     for (std::size_t i = 0; i < placed.size(); ++i) {
+        RowResult &row = result.rows[i];
         if (placed[i]) {
-            RowResult &row = result.rows[i];
             row.state = RowState::Placed;
             row.block = IpPrefix(Space::address(*placed[i]), row.length);
         }
+        if (row.hasBlock()) {
+            ++summary.placed;
+            used.add(row.block.length());
+        }
+        summary.doesNotFit += row.state == RowState::DoesNotFit;
+        summary.errors += row.state == RowState::Error;
     }
+    summary.used = used.addresses(Space::Width);
     result.free = free.remaining();
 }
 
@@ -438,17 +447,6 @@ PlanResult allocatePlan(const Plan &plan)
         placeRequests<Ipv4Space>(result, fixed, requests);
     for (const std::size_t i : tooLarge)
         result.rows[i].reason = doesNotFitReason(result.rows[i], parentBlock);
-
-    BlockCounts used;
-    for (const RowResult &row : result.rows) {
-        if (row.hasBlock()) {
-            ++summary.placed;
-            used.add(row.block.length());
-        }
-        summary.doesNotFit += row.state == RowState::DoesNotFit;
-        summary.errors += row.state == RowState::Error;
-    }
-    summary.used = used.addresses(width);
     return result;
 }
 
