@@ -132,11 +132,19 @@ namespace {
 // A whole number of 1..`most`, or why not; `what` names it in the reason ("主机数").
 RowValue readCount(std::string_view text, std::uint64_t most, std::string_view what)
 {
+    // 2^64 - 1 is ten times `tenth` and 5: another digit passes it when the count is past
+    // `tenth`, or at it with a digit past 5. One comparison a digit, rarely a second.
+    constexpr std::uint64_t all = ~std::uint64_t{0};
+    constexpr std::uint64_t tenth = all / 10;
     std::uint64_t count = 0;
     bool wrapped = false; // past 2^64 - 1
     for (const char c : text) {
-        wrapped |= __builtin_mul_overflow(count, std::uint64_t{10}, &count);
-        wrapped |= __builtin_add_overflow(count, static_cast<std::uint64_t>(c - '0'), &count);
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (count >= tenth && (count > tenth || digit > all % 10)) {
+            wrapped = true;
+            break;
+        }
+        count = count * 10 + digit;
     }
     if (wrapped || count > most)
         return ValueError{std::string(what) + quotedText(text) + "超出 1.." + std::to_string(most)};

@@ -228,6 +228,7 @@ class BlockCounts
 {
 public:
     void add(int length) { ++m_counts[static_cast<std::size_t>(length)]; }
+    std::uint64_t count(int length) const { return m_counts[static_cast<std::size_t>(length)]; }
     AddressCount addresses(int width) const
     {
         AddressCount sum;
@@ -242,14 +243,13 @@ private:
 };
 
 // Requests by block size, largest first, equal sizes in the rows' order: a counting sort on
-// the prefix lengths.
-std::vector<Request> largestFirst(const std::vector<Request> &requests)
+// the prefix lengths, with the requests of each length counted as they were read.
+std::vector<Request> largestFirst(const std::vector<Request> &requests, const BlockCounts &sizes)
 {
     std::array<std::size_t, 130> start{};
-    for (const Request &request : requests)
-        ++start[static_cast<std::size_t>(request.prefix) + 1];
-    for (std::size_t p = 1; p < start.size(); ++p)
-        start[p] += start[p - 1];
+    for (int p = 0; p <= 128; ++p)
+        start[static_cast<std::size_t>(p) + 1] =
+            start[static_cast<std::size_t>(p)] + static_cast<std::size_t>(sizes.count(p));
     std::vector<Request> sorted(requests.size());
     for (const Request &request : requests)
         sorted[start[static_cast<std::size_t>(request.prefix)]++] = request;
@@ -276,11 +276,11 @@ void sizeRequest(RowResult &row, const RowValue &value, Family family, const Pla
         static_cast<std::int16_t>(grown ? placedLength(lengthForSubnets(*grown), options) : -1);
 }
 
-// Places the requests, largest first, in the space the fixed rows leave in the parent, and
-// keeps what is left as the result's free blocks.
+// Places the requests, largest first, in the space the fixed rows leave in the parent, keeps
+// what is left as the result's free blocks, and counts the rows in the summary.
 template <typename Space>
 void placeRequests(PlanResult &result, const FixedRows &fixed,
-                   const std::vector<Request> &requestsInRowOrder)
+                   const std::vector<Request> &requestsInRowOrder, const BlockCounts &sizes)
 {
     using Word = typename Space::Word;
     const IpPrefix &parent = *result.parent;
@@ -300,31 +300,40 @@ void placeRequests(PlanResult &result, const FixedRows &fixed,
     if (next)
         free.addRange(*next, parentLast);
 
-    const std::vector<Request> requests = largestFirst(requestsInRowOrder);
+    const std::vector<Request> requests = largestFirst(requestsInRowOrder, sizes);
     // Where each request goes, by row: a small array written in the order of sizes, then the
-    // large rows once in their own order, rather than the rows at random.
+    // rows once in their own order, rather than the rows at random.
     std::vector<std::optional<Word>> placed(result.rows.size());
     // Free space only shrinks: once no block of a size is left, none of that size or larger
     // will be.
     int noRoomFrom = -1;
     for (const Request &request : requests) {
+        std::optional<Word> &network = placed[request.row];
         if (request.prefix >= parent.length() && request.prefix > noRoomFrom)
-            placed[request.row] = free.take(request.prefix);
-        if (!placed[request.row])
+            network = free.take(request.prefix);
+        if (!network) {
             noRoomFrom = std::max(noRoomFrom, request.prefix);
-    }
-    for (const Request &request : requests) {
-        RowResult &row = result.rows[request.row];
-        if (!placed[request.row])
+            RowResult &row = result.rows[request.row]; // few: rows that do not fit
             row.reason = doesNotFitReason(row, parent);
+        }
     }
+    // The one pass over the rows: the blocks placed, and the rows counted as they now stand.
+    PlanSummary &summary = result.summary;
+    BlockCounts used;
     for (std::size_t i = 0; i < placed.size(); ++i) {
+        RowResult &row = result.rows[i];
         if (placed[i]) {
-            RowResult &row = result.rows[i];
             row.state = RowState::Placed;
             row.block = IpPrefix(Space::address(*placed[i]), row.length);
         }
+        if (row.hasBlock()) {
+            ++summary.placed;
+            used.add(row.block.length());
+        }
+        summary.doesNotFit += row.state == RowState::DoesNotFit;
+        summary.errors += row.state == RowState::Error;
     }
+    summary.used = used.addresses(Space::Width);
     result.free = free.remaining();
 }
 
@@ -378,6 +387,7 @@ PlanResult allocatePlan(const Plan &plan)
     // Requests with the prefix of their block (or too large for any), fixed rows in place.
     std::vector<Request> requests;
     requests.reserve(plan.rows.size());
+    BlockCounts requestSizes; // how many requests of each length
     std::vector<std::size_t> tooLarge;
     FixedRows fixed;
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
@@ -386,10 +396,12 @@ PlanResult allocatePlan(const Plan &plan)
         if (std::holds_alternative<HostsValue>(value) ||
             std::holds_alternative<LengthValue>(value)) {
             sizeRequest(row, value, family, plan.options);
-            if (row.length >= 0)
+            if (row.length >= 0) {
                 requests.push_back({row.length, i});
-            else
+                requestSizes.add(row.length);
+            } else {
                 tooLarge.push_back(i);
+            }
         } else if (const auto *error = std::get_if<ValueError>(&value)) {
             row.state = RowState::Error;
             row.reason = error->reason;
@@ -404,9 +416,7 @@ PlanResult allocatePlan(const Plan &plan)
     }
 
     PlanSummary &summary = result.summary;
-    BlockCounts requested;
-    for (const Request &request : requests)
-        requested.add(request.prefix);
+    BlockCounts requested = requestSizes;
     // The fixed rows take their addresses too: 128 fixed and a request of 256 need a /23.
     for (const auto &[first, row] : fixed)
         requested.add(row.block.length());
@@ -433,22 +443,11 @@ PlanResult allocatePlan(const Plan &plan)
     summary.total = AddressCount::powerOfTwo(width - parentBlock.length());
 
     if (family == Family::V6)
-        placeRequests<Ipv6Space>(result, fixed, requests);
+        placeRequests<Ipv6Space>(result, fixed, requests, requestSizes);
     else
-        placeRequests<Ipv4Space>(result, fixed, requests);
+        placeRequests<Ipv4Space>(result, fixed, requests, requestSizes);
     for (const std::size_t i : tooLarge)
         result.rows[i].reason = doesNotFitReason(result.rows[i], parentBlock);
-
-    BlockCounts used;
-    for (const RowResult &row : result.rows) {
-        if (row.hasBlock()) {
-            ++summary.placed;
-            used.add(row.block.length());
-        }
-        summary.doesNotFit += row.state == RowState::DoesNotFit;
-        summary.errors += row.state == RowState::Error;
-    }
-    summary.used = used.addresses(width);
     return result;
 }
 
