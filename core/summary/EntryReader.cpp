@@ -506,6 +506,13 @@ bool ReadPiece(std::string_view piece, std::uint32_t number, bool lineStart, Ent
     return ReadFolded(folded, number, lineStart, out);
 }
 
+// Whether a line is a configuration line as the reader sees it, wide white space and
+// full-width letters folded: "deny" and a no-break space before an address are a deny line.
+bool StartsConfigLine(std::string_view line)
+{
+    return IsAscii(line) ? isConfigLine(line) : isConfigLine(foldAddressText(line));
+}
+
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Where a piece of an unfinished line may end: just after a comma, or after a word that the
@@ -781,7 +788,7 @@ void EntryStream::readLongLine(Entries &out)
         // a comment, or what follows a refused part: nothing to read
     } else if (text.find('#') != std::string_view::npos) {
         readPiece(text, out); // the comment ends the entries, and what is before it is whole
-    } else if (!m_midLine && isConfigLine(text)) {
+    } else if (!m_midLine && StartsConfigLine(text)) {
         refused = true;
     } else {
         cut = SafeCut(text);

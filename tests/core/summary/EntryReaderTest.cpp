@@ -464,6 +464,24 @@ TEST(EntryReader, StreamCutsKeepTheLinesMeaning)
     EXPECT_EQ(read.entries, (std::vector<summary::Entry>{{Host5, 2}, {Net24, 3}}));
 }
 
+// A configuration line longer than a piece whose keyword ends in wide white space is still a
+// configuration line: the addresses of a deny line are never read as entries.
+TEST(EntryReader, StreamKnowsALongConfigurationLineByItsWideSpace)
+{
+    const std::string text = "deny\u00A010.0.0.0 0.0.0.255, 192.168.1.0 255.255.255.0 10.9.9.9 "
+                             "10.8.8.8\n10.1.192.0/24";
+    const auto whole = readEntries(text);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->notices.size(), 1U);
+    summary::EntryStream stream(64);
+    Entries read;
+    for (std::size_t at = 0; at < text.size(); at += 13)
+        stream.read(std::string_view(text).substr(at, 13), read);
+    stream.finish(read);
+    EXPECT_EQ(read.entries, (std::vector<summary::Entry>{{Net24, 2}}));
+    EXPECT_EQ(whole->entries, read.entries);
+}
+
 // Cut after 60 characters, whole ones, with "…".
 TEST(EntryReader, AVeryLongWrongEntryIsShortenedWhole)
 {
