@@ -97,15 +97,10 @@ char *SplitTable::writeRow(char *out, std::uint64_t row, const table::RowLayout 
 {
     const IpPrefix shown = subnet(row);
     return layout.write(out, [&](char *cell, auto endCell) {
-        char *next = endCell(cell, std::to_chars(cell, cell + 20, row).ptr, Index);
-        cell = next;
-        next = endCell(cell, put(cell, prefixText(shown)), Subnet);
-        cell = next;
-        next = endCell(cell, put(cell, canonicalText(shown.first())), First);
-        cell = next;
-        next = put(cell, canonicalText(shown.last()));
-        if (m_withCount)
-            next = put(endCell(cell, next, Last), m_count);
-        return next;
+        cell = endCell(cell, std::to_chars(cell, cell + 20, row).ptr, Index);
+        cell = endCell(cell, put(cell, prefixText(shown)), Subnet);
+        cell = endCell(cell, put(cell, canonicalText(shown.first())), First);
+        char *const last = put(cell, canonicalText(shown.last()));
+        return m_withCount ? put(endCell(cell, last, Last), m_count) : last;
     });
 }

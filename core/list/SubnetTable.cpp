@@ -111,16 +111,12 @@ char *SubnetTable::writeRow(char *out, std::uint64_t index, const table::RowLayo
         m_hostsLength = static_cast<std::size_t>(end - m_hostsText.data());
     }
     return layout.write(out, [&](char *cell, auto endCell) {
-        char *next = endCell(cell, putIndex(cell, row.index), Index);
-        cell = next;
-        next = endCell(cell, putKept(putDotted(cell, row.network), m_prefixText, m_prefixLength),
+        cell = endCell(cell, putIndex(cell, row.index), Index);
+        cell = endCell(cell, putKept(putDotted(cell, row.network), m_prefixText, m_prefixLength),
                        Subnet);
-        cell = next;
-        next = endCell(cell, putDotted(cell, row.first), First);
-        cell = next;
-        next = endCell(cell, putDotted(cell, row.last), Last);
-        cell = next;
-        next = endCell(cell, putDotted(cell, row.broadcast), Broadcast);
-        return putKept(next, m_hostsText, m_hostsLength);
+        cell = endCell(cell, putDotted(cell, row.first), First);
+        cell = endCell(cell, putDotted(cell, row.last), Last);
+        cell = endCell(cell, putDotted(cell, row.broadcast), Broadcast);
+        return putKept(cell, m_hostsText, m_hostsLength);
     });
 }
